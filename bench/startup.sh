@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the game against a bare dialog of the same
+# shape (bench/baredialog). Prints figures only: exits 0 whether or not the aim
+# is met, non-zero only when a program could not be run or measured.
+#
+#   bench/startup.sh [BUILD_DIR]      (default: build at the repository root)
+#   RUNS=N   measured runs of each program (default 7), after one warm-up each
+set -euo pipefail
+export LC_ALL=C # EPOCHREALTIME must use a dot
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$repo/build}
+build=$(cd "$build" 2>/dev/null && pwd) || { echo "startup: error: no build directory '${1:-$repo/build}'" >&2; exit 2; }
+runs=${RUNS:-7}
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "startup: error: RUNS must be a positive number" >&2; exit 2; }
+
+bare=$build/bench/bare-dialog
+game=$build/vardel-images
+for p in "$bare" "$game"; do
+    [[ -x $p ]] || { echo "startup: error: $p not built (cmake --build $build)" >&2; exit 2; }
+done
+for t in Xvfb xdpyinfo xev xdotool /usr/bin/time; do
+    command -v "$t" >/dev/null || { echo "startup: error: $t not installed" >&2; exit 2; }
+done
+[[ -d $repo/images && -d $repo/sounds ]] || { echo "startup: error: images/ or sounds/ missing in $repo" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/vardel-startup.XXXXXX)
+xvfb_pid=
+xev_pid=
+cleanup() {
+    [[ -n $xev_pid ]] && kill "$xev_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The game reads images/ and sounds/ from its working directory.
+cp -r "$repo/images" "$repo/sounds" "$work/"
+mkdir -m 700 "$work/runtime"
+
+# A display of our own, on the first free number.
+n=90
+while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do
+    n=$((n + 1))
+done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "startup: error: Xvfb :$n did not start" >&2; cat "$work/xvfb.log" >&2; exit 3; }
+    sleep 0.05
+done
+xdpyinfo -display ":$n" >/dev/null 2>&1 || { echo "startup: error: Xvfb :$n does not answer" >&2; exit 3; }
+
+export DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+unset PULSE_SERVER
+# No sound server: never let a PulseAudio client start one in the middle of a run.
+printf 'autospawn = no\n' >"$work/pulse-client.conf"
+export PULSE_CLIENTCONFIG=$work/pulse-client.conf
+
+# There is no window manager, so top-level windows are children of the root
+# and their MapNotify reaches a root listener at once. xev flushes after each
+# event; reading its output stamps the map within a fraction of a millisecond,
+# where xdotool search --sync only looks every half second.
+exec {xev_fd}< <(exec xev -display ":$n" -root -event substructure 2>/dev/null)
+xev_pid=$!
+sleep 0.3 # let xev select its events before the first program starts
+
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# run_once PROGRAM TITLE: sets start_us and rss_kib, or returns 1.
+run_once() {
+    local prog=$1 title=$2 stats=$work/time.txt log=$work/program.log
+    local line win= t0 t1 tpid child i
+    while read -r -t 0.02 -u "$xev_fd" line; do :; done # events of the previous run
+    rm -f "$stats"
+    t0=${EPOCHREALTIME/./}
+    (cd "$work" && exec /usr/bin/time -v -o "$stats" "$prog" >"$log" 2>&1) &
+    tpid=$!
+    while :; do
+        if ! read -r -t 0.25 -u "$xev_fd" line; then
+            if ! kill -0 "$tpid" 2>/dev/null; then
+                echo "startup: error: $(basename "$prog") exited before showing '$title'" >&2
+                tail -n 5 "$log" >&2
+                return 1
+            fi
+            if (( ${EPOCHREALTIME/./} - t0 > 30000000 )); then
+                echo "startup: error: no '$title' window after 30 s" >&2
+                break
+            fi
+            continue
+        fi
+        [[ $line == MapNotify* ]] || continue
+        t1=${EPOCHREALTIME/./}
+        read -r -u "$xev_fd" line # "event 0x.., window 0x.., override .."
+        line=${line#*, window }
+        win=${line%%,*}
+        if [[ $(xdotool getwindowname "$win" 2>/dev/null) == "$title" ]]; then
+            break
+        fi
+        win=
+    done
+    [[ -n $win ]] && xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
+    for i in $(seq 100); do
+        kill -0 "$tpid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$tpid" 2>/dev/null; then
+        echo "startup: warning: $(basename "$prog") still running 5 s after Escape; killed" >&2
+        # /usr/bin/time is the parent: end its one child, and time reports it.
+        child=$(ps -o pid= --ppid "$tpid" | tr -d ' ')
+        [[ -n $child ]] && kill "$child" 2>/dev/null
+        sleep 0.5
+        [[ -n $child ]] && kill -KILL "$child" 2>/dev/null
+    fi
+    wait "$tpid" 2>/dev/null || true
+    [[ -n $win ]] || return 1
+    start_us=$((t1 - t0))
+    rss_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$stats")
+    [[ -n $rss_kib ]] || { echo "startup: error: no memory figure from /usr/bin/time" >&2; return 1; }
+}
+
+names=(bare game)
+progs=("$bare" "$game")
+titles=("Bare dialog" "Vardel-images")
+declare -A start_times rss
+
+# One unmeasured run of each fills the page cache and the font cache.
+for k in 0 1; do
+    run_once "${progs[k]}" "${titles[k]}" || exit 4
+done
+for ((r = 1; r <= runs; r++)); do
+    for k in 0 1; do
+        run_once "${progs[k]}" "${titles[k]}" || exit 4
+        start_times[${names[k]}]+="$start_us "
+        rss[${names[k]}]+="$rss_kib "
+    done
+done
+
+printf 'Start-up: exec to window mapped (Xvfb :%s, %s runs each, alternating)\n' "$n" "$runs"
+declare -A med_t med_m
+for k in 0 1; do
+    name=${names[k]}
+    med_t[$name]=$(tr ' ' '\n' <<<"${start_times[$name]}" | grep . | median)
+    med_m[$name]=$(tr ' ' '\n' <<<"${rss[$name]}" | grep . | median)
+    list_t=
+    for v in ${start_times[$name]}; do list_t+="$(ms "$v") "; done
+    printf '%-5s %-22s median %7s ms  %8s KiB peak RSS\n' "$name" "$(basename "${progs[k]}")" \
+        "$(ms "${med_t[$name]}")" "${med_m[$name]}"
+    printf '      runs (ms):  %s\n' "$list_t"
+    printf '      runs (KiB): %s\n' "${rss[$name]}"
+done
+awk -v gt="${med_t[game]}" -v bt="${med_t[bare]}" -v gm="${med_m[game]}" -v bm="${med_m[bare]}" 'BEGIN {
+    printf "game/bare: start-up %.3f, peak memory %.3f\n", gt / bt, gm / bm
+}'
+echo "aim: start-up within 1.10 of the bare dialog, peak memory within 1.10"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing need.
+# Idempotent: when every package is already installed, apt is not touched.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    # end-to-end checks: X server, window manager, input, screenshots, OCR
+    xvfb openbox xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
+    # real-sound checks
+    pulseaudio pulseaudio-utils sox
+    # leak check of a whole game, and the benchmark's peak memory
+    valgrind time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "install-deps: missing Debian packages: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: error: installing packages needs root; run this script as root (or install them yourself)." >&2
+    exit 1
+fi
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "install-deps: error: apt-get not found; this script expects Debian 12." >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! apt-get update -q; then
+    echo "install-deps: error: 'apt-get update' failed; is a Debian package source reachable?" >&2
+    exit 1
+fi
+if ! apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+    echo "install-deps: error: could not install: ${missing[*]} (no package source offers them?)" >&2
+    exit 1
+fi

@@ -1,0 +1,225 @@
+// The window's construction: widgets, geometry, connections and texts.
+#include "form.h"
+
+#include "cardface.h"
+#include "mimesourcefactory.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <iterator>
+
+namespace {
+
+constexpr QSize windowSize(630, 350);
+constexpr QSize cardMinimumSize(48, 48);
+constexpr QSize button8MaximumSize(600, 400);
+constexpr int helpPointSize = 11;
+constexpr int smallestHelpPointSize = 6;
+constexpr int cardCountMinimum = 4;
+constexpr int cardCountMaximum = 24;
+constexpr int cardCountStep = 4;
+const QTime durationStart(0, 0, 3);
+const QTime durationMinimum(0, 0, 1);
+const QTime durationMaximum(0, 0, 3);
+
+const char helpText[] = "Sélectionner le nombre d'images de la partie, leur durée d'affichage, "
+                        "puis cliquer sur \"Nouvelle partie\".";
+
+// A card: its object name, where it lies, the member that keeps it and the
+// slot its click reaches.
+struct CardWidget
+{
+    int number;
+    const char* name;
+    QRect geometry;
+    QPushButton* form::*member;
+    const char* slot;
+};
+
+// In the order of creation; 76 by 76 each, in three uneven rows of eight.
+const CardWidget cardWidgets[] = {
+    {11, "button11", QRect(162, 180, 76, 76), &form::button11, "1answer11()"},
+    {10, "button10", QRect(83, 180, 76, 76), &form::button10, "1answer10()"},
+    {7, "button7", QRect(473, 101, 76, 76), &form::button7, "1answer7()"},
+    {22, "button22", QRect(397, 261, 76, 76), &form::button22, "1answer22()"},
+    {17, "button17", QRect(3, 261, 76, 76), &form::button17, "1answer17()"},
+    {13, "button13", QRect(321, 180, 76, 76), &form::button13, "1answer13()"},
+    {3, "button3", QRect(162, 101, 76, 76), &form::button3, "1answer3()"},
+    {2, "button2", QRect(83, 101, 76, 76), &form::button2, "1answer2()"},
+    {5, "button5", QRect(321, 101, 76, 76), &form::button5, "1answer5()"},
+    {24, "button24", QRect(549, 261, 76, 76), &form::button24, "1answer24()"},
+    {21, "button21", QRect(321, 261, 76, 76), &form::button21, "1answer21()"},
+    {16, "button16", QRect(549, 180, 76, 76), &form::button16, "1answer16()"},
+    {12, "button12", QRect(242, 180, 76, 76), &form::button12, "1answer12()"},
+    {18, "button18", QRect(83, 261, 76, 76), &form::button18, "1answer18()"},
+    {19, "button19", QRect(162, 261, 76, 76), &form::button19, "1answer19()"},
+    {6, "button6", QRect(397, 101, 76, 76), &form::button6, "1answer6()"},
+    {20, "button20", QRect(242, 261, 76, 76), &form::button20, "1answer20()"},
+    {8, "button8", QRect(550, 101, 76, 76), &form::button8, "1answer8()"},
+    {9, "button9", QRect(3, 180, 76, 76), &form::button9, "1answer9()"},
+    {14, "button14", QRect(397, 180, 76, 76), &form::button14, "1answer14()"},
+    {23, "button23", QRect(473, 261, 76, 76), &form::button23, "1answer23()"},
+    {4, "button4", QRect(242, 101, 76, 76), &form::button4, "1answer4()"},
+    // line2, the labels, the controls and the strip come between these and the last two.
+    {1, "button1", QRect(4, 101, 76, 76), &form::button1, "1answer1()"},
+    {15, "button15", QRect(473, 180, 76, 76), &form::button15, "1answer15()"},
+};
+constexpr int cardsBeforeControls = 22;
+constexpr int cardCount = int(std::size(cardWidgets));
+static_assert(cardCount == 24);
+
+QPushButton* makeCard(form* window, const CardWidget& card)
+{
+    auto* button = new QPushButton(window);
+    button->setObjectName(QLatin1String(card.name));
+    button->setGeometry(card.geometry);
+    button->setMinimumSize(cardMinimumSize);
+    if (card.number == 8)
+        button->setMaximumSize(button8MaximumSize);
+    button->setCursor(QCursor(Qt::PointingHandCursor));
+    button->setFocusPolicy(Qt::NoFocus);
+    setCardPicture(button, fromMimeSource(QStringLiteral("8ball.png")));
+    button->setAutoDefault(false);
+    return button;
+}
+
+template <typename Widget>
+Widget* makeWidget(form* window, const char* name, const QRect& geometry)
+{
+    auto* widget = new Widget(window);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// The layout was drawn for a narrower default font than Debian's: there the
+// help text needs three lines at 11 points and its label holds two. Keep 11
+// points where the text fits, else the largest size at which it does.
+int fittingPointSize(QFont font, const QString& text, const QSize& box)
+{
+    for (int size = helpPointSize; size > smallestHelpPointSize; --size) {
+        font.setPointSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(QPoint(0, 0), QSize(box.width(), 0)), Qt::AlignLeft | Qt::TextWordWrap, text);
+        if (needed.height() <= box.height() && needed.width() <= box.width())
+            return size;
+    }
+    return smallestHelpPointSize;
+}
+
+} // namespace
+
+form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl)
+{
+    setModal(modal);
+    setObjectName(QLatin1String(name ? name : "form"));
+    setMinimumSize(windowSize);
+    setMaximumSize(windowSize);
+
+    for (int i = 0; i < cardsBeforeControls; ++i)
+        this->*cardWidgets[i].member = makeCard(this, cardWidgets[i]);
+
+    line2 = makeWidget<QFrame>(this, "line2", QRect(6, 86, 615, 16));
+    line2->setFrameShape(QFrame::HLine);
+    line2->setFrameShadow(QFrame::Sunken);
+    line2->setFrameShape(QFrame::HLine);
+
+    textLabel2 = makeWidget<QLabel>(this, "textLabel2", QRect(170, 57, 110, 17));
+    textLabel1 = makeWidget<QLabel>(this, "textLabel1", QRect(9, 58, 74, 17));
+
+    quitButton = makeWidget<QPushButton>(this, "quitButton", QRect(496, 50, 128, 32));
+    quitButton->setFocusPolicy(Qt::NoFocus);
+    quitButton->setAutoDefault(false);
+
+    imageNumber = makeWidget<QSpinBox>(this, "imageNumber", QRect(285, 51, 54, 26));
+    imageNumber->setFocusPolicy(Qt::NoFocus);
+    imageNumber->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    imageNumber->setMaximum(cardCountMaximum);
+    imageNumber->setMinimum(cardCountMinimum);
+    imageNumber->setSingleStep(cardCountStep);
+    // An odd count pasted into the field could never be won: the count changes
+    // only by stepping, which keeps it to 4, 8, ..., 24.
+    imageNumber->findChild<QLineEdit*>()->setReadOnly(true);
+
+    newGame = makeWidget<QPushButton>(this, "newGame", QRect(347, 50, 149, 32));
+    newGame->setFocusPolicy(Qt::NoFocus);
+    newGame->setAutoDefault(false);
+
+    for (int i = cardsBeforeControls; i < cardCount; ++i)
+        this->*cardWidgets[i].member = makeCard(this, cardWidgets[i]);
+
+    duration = makeWidget<QTimeEdit>(this, "duration", QRect(85, 50, 60, 30));
+    duration->setFocusPolicy(Qt::NoFocus);
+    duration->setTime(durationStart);
+    duration->setMaximumTime(durationMaximum);
+    duration->setMinimumTime(durationMinimum);
+    duration->setDisplayFormat(QStringLiteral("ss"));
+
+    congratsLabel = makeWidget<QLabel>(this, "congratsLabel", QRect(357, 10, 255, 30));
+
+    textLabel3 = makeWidget<QLabel>(this, "textLabel3", QRect(8, 5, 329, 38));
+    QFont helpFont(textLabel3->font());
+    helpFont.setPointSize(fittingPointSize(helpFont, trUtf8(helpText), textLabel3->size()));
+    textLabel3->setFont(helpFont);
+    textLabel3->setAlignment(Qt::AlignVCenter);
+    textLabel3->setWordWrap(true);
+
+    languageChange();
+    resize(windowSize.expandedTo(minimumSizeHint()));
+
+    connect(quitButton, "2clicked()", this, "1quitVardel()");
+    connect(newGame, "2clicked()", this, "1startNewGame()");
+    for (int number = 1; number <= cardCount; ++number) {
+        for (const CardWidget& card : cardWidgets) {
+            if (card.number == number)
+                connect(this->*card.member, "2clicked()", this, card.slot);
+        }
+    }
+
+    turnBackTimer.setSingleShot(true);
+    turnBackTimer.setTimerType(Qt::PreciseTimer);
+    connect(&turnBackTimer, &QTimer::timeout, this, &form::wrongAnswer);
+
+    init();
+}
+
+form::~form() = default;
+
+QString form::trUtf8(const char* sourceText, const char* disambiguation, int n)
+{
+    return tr(sourceText, disambiguation, n);
+}
+
+QPushButton* form::cardButton(int number) const
+{
+    for (const CardWidget& card : cardWidgets) {
+        if (card.number == number)
+            return this->*card.member;
+    }
+    return nullptr;
+}
+
+// Sets every fixed text; the cards and the spin box's prefix get none.
+void form::languageChange()
+{
+    setWindowTitle(trUtf8("Vardel-images"));
+    for (int i = 0; i < cardsBeforeControls; ++i)
+        (this->*cardWidgets[i].member)->setText(QString());
+    textLabel2->setText(tr("Nombre d'images"));
+    textLabel1->setText(trUtf8("Durée (sec.)"));
+    quitButton->setText(tr("Quitter"));
+    imageNumber->setPrefix(QString());
+    newGame->setText(tr("Nouvelle partie"));
+    for (int i = cardsBeforeControls; i < cardCount; ++i)
+        (this->*cardWidgets[i].member)->setText(QString());
+    congratsLabel->setText(tr("textLabel1"));
+    textLabel3->setText(trUtf8(helpText));
+}

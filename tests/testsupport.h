@@ -1,0 +1,118 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+// What several tests need: a window whose game state can be read, a way to
+// tell which face a card shows, chosen deals, a working directory with its own
+// copies of images/ and sounds/, and a closer for modal message boxes.
+
+#include "deal.h"
+#include "form.h"
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <vector>
+
+class QPushButton;
+
+// The window with its game state opened for reading (and, for tests, writing).
+class ProbeForm : public form
+{
+public:
+    using form::form;
+
+    using form::acceptClicks;
+    using form::backPixmap;
+    using form::displayDuration;
+    using form::errorCount;
+    using form::expectFirstCard;
+    using form::firstImage;
+    using form::firstPosition;
+    using form::gingerbreadPixmap;
+    using form::imageCount;
+    using form::loadError;
+    using form::moveCount;
+    using form::pairsFound;
+    using form::pictureMap;
+    using form::secondPosition;
+    using form::turnBackTimer;
+    using form::unknownPixmap;
+
+    using form::hideAllImages;
+    using form::languageChange;
+    using form::shuffleImages;
+    using form::startNewGame;
+
+    QPushButton* card(int number) const;
+};
+
+// True when the button's icon draws exactly this picture (a null picture
+// matches a null icon only).
+bool showsPicture(const QPushButton* button, const QPixmap& picture);
+
+// Feeds the deal from a list of values, repeated, for as long as it lives.
+class ScriptedRandom
+{
+public:
+    explicit ScriptedRandom(std::vector<unsigned> values);
+    ~ScriptedRandom();
+    ScriptedRandom(const ScriptedRandom&) = delete;
+    ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+
+    int drawn() const { return *count; }
+
+private:
+    std::shared_ptr<int> count;
+};
+
+// A temporary working directory holding copies of the repository's images/
+// and sounds/; the process works in it for as long as the object lives.
+class ScopedGameDirectory
+{
+public:
+    ScopedGameDirectory();
+    ~ScopedGameDirectory();
+    ScopedGameDirectory(const ScopedGameDirectory&) = delete;
+    ScopedGameDirectory& operator=(const ScopedGameDirectory&) = delete;
+
+    bool isValid() const { return valid; }
+    QString path() const { return dir.path(); }
+    QString imagePath(const QString& shortName) const;
+
+private:
+    QTemporaryDir dir;
+    QString previous;
+    bool valid = false;
+};
+
+// Closes every modal message box shortly after it opens and remembers what
+// it showed, so that a test never hangs on one.
+class MessageBoxCloser : public QObject
+{
+public:
+    MessageBoxCloser();
+
+    struct Seen
+    {
+        QString title;
+        QString text;
+        bool hadParent;
+    };
+    QList<Seen> seen;
+
+private:
+    QTimer timer;
+};
+
+// The repository's root folder (the tests' working directory).
+QString sourceDir();
+
+// The 21 picture files in the order the window loads them.
+QStringList pictureFilesInLoadOrder();
+
+#endif // TESTSUPPORT_H
