@@ -1,14 +1,9 @@
-#include "form.h"
+#include "rungame.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    form window;
-    if (window.hasLoadError())
-        return -1;
-    window.show();
-    QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
-    return app.exec();
+    return runGame(app);
 }

@@ -1,0 +1,17 @@
+#include "rungame.h"
+
+#include "form.h"
+
+#include <QApplication>
+
+int runGame(QApplication& app)
+{
+    form window;
+    if (window.hasLoadError())
+        return -1;
+    window.show();
+    // The window is not the main widget: closing it or pressing Escape ends
+    // the program through this connection.
+    QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
+    return app.exec();
+}
