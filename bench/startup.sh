@@ -73,7 +73,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 # run_once PROGRAM TITLE: sets start_us and rss_kib, or returns 1.
 run_once() {
     local prog=$1 title=$2 stats=$work/time.txt log=$work/program.log
-    local line win= t0 t1 tpid child i
+    local line win='' t0 t1 tpid child status
     while read -r -t 0.02 -u "$xev_fd" line; do :; done # events of the previous run
     rm -f "$stats"
     t0=${EPOCHREALTIME/./}
@@ -102,13 +102,15 @@ run_once() {
         fi
         win=
     done
-    [[ -n $win ]] && xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
-    for i in $(seq 100); do
+    if [[ -n $win ]]; then
+        timeout 5 xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
+    fi
+    for _ in $(seq 100); do
         kill -0 "$tpid" 2>/dev/null || break
         sleep 0.05
     done
     if kill -0 "$tpid" 2>/dev/null; then
-        echo "startup: warning: $(basename "$prog") still running 5 s after Escape; killed" >&2
+        echo "startup: warning: $(basename "$prog") still running 5 s later; killed" >&2
         # /usr/bin/time is the parent: end its one child, and time reports it.
         child=$(ps -o pid= --ppid "$tpid" | tr -d ' ')
         [[ -n $child ]] && kill "$child" 2>/dev/null
@@ -119,6 +121,8 @@ run_once() {
     [[ -n $win ]] || return 1
     start_us=$((t1 - t0))
     rss_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$stats")
+    status=$(awk -F': ' '/Exit status/ { print $2 }' "$stats")
+    [[ $status == 0 ]] || echo "startup: warning: $(basename "$prog") exited with status ${status:-?} after Escape" >&2
     [[ -n $rss_kib ]] || { echo "startup: error: no memory figure from /usr/bin/time" >&2; return 1; }
 }
 
