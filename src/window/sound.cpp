@@ -1,38 +1,32 @@
 #include "sound.h"
 
 #include <QCoreApplication>
-#include <QAudioDevice>
-#include <QDir>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QString>
-#include <QTimer>
-#include <QUrl>
+#include <QtDebug>
 
 namespace {
 
-// Without an audio device an effect never reports the end of its sound, and a
-// broken file may stay loading for ever; this bounds how long one can live.
-constexpr int longestLifeMs = 30000;
+using PlayFunction = void (*)(const QString&);
+
+// The sound module lies beside the program. Looked for once; without it the
+// game is silent and says so once.
+PlayFunction soundModule()
+{
+    static const PlayFunction play = [] {
+        QLibrary module(QCoreApplication::applicationDirPath() + QLatin1String("/vardel_sound"));
+        const auto function = reinterpret_cast<PlayFunction>(module.resolve("vardelPlaySound"));
+        if (!function)
+            qWarning("Vardel-images: no sound: %s", qPrintable(module.errorString()));
+        return function;
+    }();
+    return play;
+}
 
 } // namespace
 
 void playSound(const QString& relativePath)
 {
-    // Without an output device every effect would only print a warning.
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        return;
-    auto* effect = new QSoundEffect(QCoreApplication::instance());
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying())
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    QTimer::singleShot(longestLifeMs, effect, &QObject::deleteLater);
-    // Resolved now, as the working directory stands at this play.
-    effect->setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(relativePath)));
-    effect->play();
+    if (PlayFunction play = soundModule())
+        play(relativePath);
 }
