@@ -10,8 +10,9 @@ int runGame(QApplication& app)
     if (window.hasLoadError())
         return -1;
     window.show();
-    // The window is not the main widget: closing it or pressing Escape ends
-    // the program through this connection.
+    // The window is not the program's main widget: closing it or pressing
+    // Escape ends the program through this connection alone.
+    app.setQuitOnLastWindowClosed(false);
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     return app.exec();
 }
