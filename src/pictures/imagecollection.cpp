@@ -23,10 +23,9 @@ QImage findEmbeddedImage(const QString& name)
     if (match->depth != 32 || pixels.size() != qsizetype(match->width) * match->height * 4)
         return QImage();
     // The wrapped bytes go with the buffer; copy() gives the image its own.
-    QImage image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), match->width,
-                          match->height, match->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
-                       .copy();
-    return image;
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), match->width, match->height,
+                  match->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+        .copy();
 }
 
 ImageCollectionFactory::~ImageCollectionFactory() = default;

@@ -30,10 +30,7 @@ DefaultMimeSourceFactory& defaultInstance()
 
 MimeSourceFactory::~MimeSourceFactory() = default;
 
-MimeSourceFactory* MimeSourceFactory::defaultFactory()
-{
-    return &defaultInstance();
-}
+MimeSourceFactory* MimeSourceFactory::defaultFactory() { return &defaultInstance(); }
 
 void MimeSourceFactory::addFactory(MimeSourceFactory* factory)
 {

@@ -24,10 +24,7 @@ void setDealRandomSource(RandomSource source)
     currentSource() = source ? std::move(source) : RandomSource(standardRandom);
 }
 
-const RandomSource& dealRandomSource()
-{
-    return currentSource();
-}
+const RandomSource& dealRandomSource() { return currentSource(); }
 
 void drawDeal(int count, DealTable& table, const RandomSource& random)
 {
@@ -39,7 +36,8 @@ void drawDeal(int count, DealTable& table, const RandomSource& random)
     int picture = 1;
     const auto draw = [&] {
         const unsigned r = random() % unsigned(freePositions.size());
-        table[key] = std::make_unique<CardEntry>(CardEntry{picture, freePositions.at(qsizetype(r))});
+        table[key] =
+            std::make_unique<CardEntry>(CardEntry{picture, freePositions.at(qsizetype(r))});
         ++key;
         freePositions.removeAt(qsizetype(r));
     };

@@ -116,8 +116,7 @@ int fittingPointSize(QFont font, const QString& text, const QSize& box)
 
 } // namespace
 
-form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
-    : QDialog(parent, fl)
+form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl)
 {
     setModal(modal);
     setObjectName(QLatin1String(name ? name : "form"));

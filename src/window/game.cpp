@@ -83,10 +83,7 @@ QPixmap& form::picturePixmap(int number)
     return this->*pictures[number - 1];
 }
 
-bool form::hasLoadError()
-{
-    return loadError != 0;
-}
+bool form::hasLoadError() { return loadError != 0; }
 
 // All 21 files must load; the first that does not is named to the player and
 // the rest are not opened.
@@ -248,7 +245,4 @@ void form::answer22() { form::answer(22); }
 void form::answer23() { form::answer(23); }
 void form::answer24() { form::answer(24); }
 
-void form::quitVardel()
-{
-    qApp->quit();
-}
+void form::quitVardel() { qApp->quit(); }

@@ -35,8 +35,8 @@ bool readPicture(const QString& path, Picture& picture)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             if (qAlpha(p) != 255) {
-                std::fprintf(stderr, "embedimages: %s is not opaque at %d,%d\n",
-                             qPrintable(path), x, y);
+                std::fprintf(stderr, "embedimages: %s is not opaque at %d,%d\n", qPrintable(path),
+                             x, y);
                 return false;
             }
             for (int shift = 0; shift < 32; shift += 8)

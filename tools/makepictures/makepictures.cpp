@@ -95,10 +95,7 @@ void recolour(QImage& glyph, const std::function<QColor(const QColor&, QPointF)>
 }
 
 // Hue in degrees 0..360, -1 for greys.
-qreal hue(const QColor& c)
-{
-    return c.hsvHueF() < 0 ? -1 : c.hsvHueF() * 360;
-}
+qreal hue(const QColor& c) { return c.hsvHueF() < 0 ? -1 : c.hsvHueF() * 360; }
 
 bool hueIn(const QColor& c, qreal from, qreal to)
 {
