@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -74,6 +75,13 @@ const CardWidget cardWidgets[] = {
 constexpr int cardsBeforeControls = 22;
 constexpr int cardCount = int(std::size(cardWidgets));
 static_assert(cardCount == 24);
+
+// number: 1 to 24.
+const CardWidget& cardWidget(int number)
+{
+    return *std::find_if(std::begin(cardWidgets), std::end(cardWidgets),
+                         [number](const CardWidget& card) { return card.number == number; });
+}
 
 QPushButton* makeCard(form* window, const CardWidget& card)
 {
@@ -177,10 +185,8 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
     connect(quitButton, "2clicked()", this, "1quitVardel()");
     connect(newGame, "2clicked()", this, "1startNewGame()");
     for (int number = 1; number <= cardCount; ++number) {
-        for (const CardWidget& card : cardWidgets) {
-            if (card.number == number)
-                connect(this->*card.member, "2clicked()", this, card.slot);
-        }
+        const CardWidget& card = cardWidget(number);
+        connect(this->*card.member, "2clicked()", this, card.slot);
     }
 
     turnBackTimer.setSingleShot(true);
@@ -197,14 +203,7 @@ QString form::trUtf8(const char* sourceText, const char* disambiguation, int n)
     return tr(sourceText, disambiguation, n);
 }
 
-QPushButton* form::cardButton(int number) const
-{
-    for (const CardWidget& card : cardWidgets) {
-        if (card.number == number)
-            return this->*card.member;
-    }
-    return nullptr;
-}
+QPushButton* form::cardButton(int number) const { return this->*cardWidget(number).member; }
 
 // Sets every fixed text; the cards and the spin box's prefix get none.
 void form::languageChange()
