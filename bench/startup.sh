@@ -36,7 +36,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The game reads images/ and sounds/ from its working directory.
-cp -r "$repo/images" "$repo/sounds" "$work/"
+cp -RL "$repo/images" "$repo/sounds" "$work/"
 mkdir -m 700 "$work/runtime"
 
 # A display of our own, on the first free number.
