@@ -158,16 +158,24 @@ start_window_manager() {
   <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
 </openbox_config>
 EOF
-    HOME=$WORK/openbox-home openbox --sm-disable --config-file "$WORK/openbox-rc.xml" \
-        >"$WORK/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            ok "openbox manages the display"
-            return 0
-        fi
-        sleep 0.1
+    # Under a loaded machine openbox has been seen to give up at once on a
+    # display that answers; a second start then works.
+    local i attempt pid
+    for ((attempt = 1; attempt <= 3; attempt++)); do
+        HOME=$WORK/openbox-home openbox --sm-disable --config-file "$WORK/openbox-rc.xml" \
+            >>"$WORK/openbox.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        for ((i = 0; i < 100; i++)); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                ok "openbox manages the display"
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        stop_helper "$pid"
+        sleep 0.5
     done
     fail "openbox did not start (see $WORK/openbox.log)"
 }
