@@ -371,11 +371,11 @@ card_state() { card_states "$1" "$2"; }
 SEEN=()
 CARD_SEEN=
 wait_cards() {
-    local limit=$1 deadline spec i all cards=() wants=() states=()
+    local limit=$1 deadline want i all cards=() wants=() states=()
     shift
-    for spec in "$@"; do
-        cards+=("${spec%%=*}")
-        wants+=("${spec#*=}")
+    for want in "$@"; do
+        cards+=("${want%%=*}")
+        wants+=("${want#*=}")
     done
     deadline=$(awk -v t="$(now)" -v l="$limit" 'BEGIN { printf "%.3f", t + l }')
     while :; do
