@@ -19,10 +19,8 @@ bool showsPicture(const QPushButton* button, const QPixmap& picture)
 {
     if (picture.isNull() || button->icon().isNull())
         return picture.isNull() && button->icon().isNull();
-    const QImage shown = button->icon()
-                             .pixmap(picture.size(), 1.0)
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        button->icon().pixmap(picture.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
     return shown == picture.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -35,23 +33,17 @@ ScriptedRandom::ScriptedRandom(std::vector<unsigned> values) : count(std::make_s
     });
 }
 
-ScriptedRandom::~ScriptedRandom()
-{
-    setDealRandomSource(nullptr);
-}
+ScriptedRandom::~ScriptedRandom() { setDealRandomSource(nullptr); }
 
-QString sourceDir()
-{
-    return QStringLiteral(VARDEL_SOURCE_DIR);
-}
+QString sourceDir() { return QStringLiteral(VARDEL_SOURCE_DIR); }
 
 QStringList pictureFilesInLoadOrder()
 {
-    return {"inconnu.png",   "noir.png",      "GingerbreadMan.png", "Butterfly.png",
-            "Cat.png",       "Dog.png",       "Dragonfly.png",      "Jaguar.png",
-            "Parrot.png",    "Dahlia.png",    "Flower.png",         "Sunflower.png",
-            "Tulip.png",     "Whiterose.png", "YellowDaisy.png",    "RedRose.png",
-            "Basketball.png", "Soccer.png",   "Tennis.png",         "8ball.png",
+    return {"inconnu.png",    "noir.png",      "GingerbreadMan.png", "Butterfly.png",
+            "Cat.png",        "Dog.png",       "Dragonfly.png",      "Jaguar.png",
+            "Parrot.png",     "Dahlia.png",    "Flower.png",         "Sunflower.png",
+            "Tulip.png",      "Whiterose.png", "YellowDaisy.png",    "RedRose.png",
+            "Basketball.png", "Soccer.png",    "Tennis.png",         "8ball.png",
             "Baseball.png"};
 }
 
@@ -71,10 +63,7 @@ ScopedGameDirectory::ScopedGameDirectory() : previous(QDir::currentPath())
     valid = QDir::setCurrent(dir.path());
 }
 
-ScopedGameDirectory::~ScopedGameDirectory()
-{
-    QDir::setCurrent(previous);
-}
+ScopedGameDirectory::~ScopedGameDirectory() { QDir::setCurrent(previous); }
 
 QString ScopedGameDirectory::imagePath(const QString& shortName) const
 {

@@ -14,10 +14,10 @@
 namespace {
 
 const QStringList collectionNames = {
-    "8ball.png",      "Baseball.png",  "Basketball.png", "Butterfly.png",  "Cat.png",
-    "Dahlia.png",     "Dog.png",       "Dragonfly.png",  "Flower.png",     "GingerbreadMan.png",
-    "Jaguar.png",     "Parrot.png",    "RedRose.png",    "Soccer.png",     "Sunflower.png",
-    "Tennis.png",     "Tulip.png",     "Whiterose.png",  "YellowDaisy.png", "inconnu.png",
+    "8ball.png",  "Baseball.png", "Basketball.png", "Butterfly.png",   "Cat.png",
+    "Dahlia.png", "Dog.png",      "Dragonfly.png",  "Flower.png",      "GingerbreadMan.png",
+    "Jaguar.png", "Parrot.png",   "RedRose.png",    "Soccer.png",      "Sunflower.png",
+    "Tennis.png", "Tulip.png",    "Whiterose.png",  "YellowDaisy.png", "inconnu.png",
     "noir.png"};
 
 // Reads a factory's own entries without asking anyone else.

@@ -199,7 +199,8 @@ void TestLifetime::missingPictureFile()
         QVERIFY(gameWindows().isEmpty());
         QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen.first().title, QStringLiteral("Vardel"));
-        QCOMPARE(closer.seen.first().text, QStringLiteral("Impossible de charger le fichier 'Cat.png'"));
+        QCOMPARE(closer.seen.first().text,
+                 QStringLiteral("Impossible de charger le fichier 'Cat.png'"));
         QVERIFY(!closer.seen.first().hadParent);
     }
 

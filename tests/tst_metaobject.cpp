@@ -87,7 +87,8 @@ void TestMetaObject::ownSlots_data()
     }
     QTest::newRow("languageChange()")
         << QByteArray("languageChange()") << 26 << int(QMetaMethod::Protected);
-    QTest::newRow("quitVardel()") << QByteArray("quitVardel()") << 27 << int(QMetaMethod::Protected);
+    QTest::newRow("quitVardel()") << QByteArray("quitVardel()") << 27
+                                  << int(QMetaMethod::Protected);
     QTest::newRow("startNewGame()")
         << QByteArray("startNewGame()") << 28 << int(QMetaMethod::Protected);
 }
@@ -162,8 +163,8 @@ void TestMetaObject::unknownSlotIsRefused()
     QTest::ignoreMessage(QtWarningMsg, "QObject::connect: No such slot form::answer25()");
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("QObject::connect:  \\(sender name:")));
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("QObject::connect:  \\(receiver name:")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("QObject::connect:  \\(receiver name:")));
     QVERIFY(!QObject::connect(window.newGame, "2clicked()", &window, "1answer25()"));
 }
 

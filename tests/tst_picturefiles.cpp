@@ -30,15 +30,13 @@ QPixmap loaded(const ProbeForm& w, int index)
     }
 }
 
-QImage rgb(const QPixmap& pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage rgb(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString& path)
@@ -139,9 +137,8 @@ void TestPictureFiles::brokenContents_data()
 {
     QTest::addColumn<Breakage>("breakage");
 
-    QTest::newRow("empty file") << Breakage([](const QString& path) {
-        return writeFile(path, QByteArray());
-    });
+    QTest::newRow("empty file") << Breakage(
+        [](const QString& path) { return writeFile(path, QByteArray()); });
     QTest::newRow("cut inside the pixel data") << Breakage([](const QString& path) {
         const QByteArray png = readFile(path);
         const qsizetype chunk = png.indexOf("IDAT");
@@ -153,12 +150,10 @@ void TestPictureFiles::brokenContents_data()
             return false;
         return writeFile(path, png.left(chunk + 4 + length / 2));
     });
-    QTest::newRow("text") << Breakage([](const QString& path) {
-        return writeFile(path, "Ceci n'est pas une image.\n");
-    });
-    QTest::newRow("signature alone") << Breakage([](const QString& path) {
-        return writeFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8));
-    });
+    QTest::newRow("text") << Breakage(
+        [](const QString& path) { return writeFile(path, "Ceci n'est pas une image.\n"); });
+    QTest::newRow("signature alone") << Breakage(
+        [](const QString& path) { return writeFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8)); });
 }
 
 void TestPictureFiles::brokenContents()

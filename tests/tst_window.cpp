@@ -72,11 +72,11 @@ const WidgetRow widgetRows[] = {
 
 QList<QWidget*> membersInCreationOrder(const form& w)
 {
-    return {w.button11,   w.button10,    w.button7,  w.button22,     w.button17,  w.button13,
-            w.button3,    w.button2,     w.button5,  w.button24,     w.button21,  w.button16,
-            w.button12,   w.button18,    w.button19, w.button6,      w.button20,  w.button8,
-            w.button9,    w.button14,    w.button23, w.button4,      w.line2,     w.textLabel2,
-            w.textLabel1, w.quitButton,  w.imageNumber, w.newGame,   w.button1,   w.button15,
+    return {w.button11,   w.button10,      w.button7,     w.button22, w.button17, w.button13,
+            w.button3,    w.button2,       w.button5,     w.button24, w.button21, w.button16,
+            w.button12,   w.button18,      w.button19,    w.button6,  w.button20, w.button8,
+            w.button9,    w.button14,      w.button23,    w.button4,  w.line2,    w.textLabel2,
+            w.textLabel1, w.quitButton,    w.imageNumber, w.newGame,  w.button1,  w.button15,
             w.duration,   w.congratsLabel, w.textLabel3};
 }
 
@@ -114,10 +114,7 @@ QList<QPushButton*> allPushButtons(const form& w)
     return w.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QLineEdit* spinBoxEdit(const form& w)
-{
-    return w.imageNumber->findChild<QLineEdit*>();
-}
+QLineEdit* spinBoxEdit(const form& w) { return w.imageNumber->findChild<QLineEdit*>(); }
 
 bool helpTextFits(const QLabel& label, int pointSize)
 {
@@ -454,12 +451,12 @@ void TestWindow::cardCountOnlyInStepsOfFour_data()
     QTest::newRow("wheel down") << 12 << PlayerAction([](form& w) {
         sendWheel(w.imageNumber, -120, Qt::NoModifier);
     }) << false << 8;
-    QTest::newRow("Ctrl+wheel up") << 8 << PlayerAction([](form& w) {
-        sendWheel(w.imageNumber, 120, Qt::ControlModifier);
-    }) << false << 24;
-    QTest::newRow("Ctrl+wheel down") << 20 << PlayerAction([](form& w) {
-        sendWheel(w.imageNumber, -120, Qt::ControlModifier);
-    }) << false << 4;
+    QTest::newRow("Ctrl+wheel up")
+        << 8 << PlayerAction([](form& w) { sendWheel(w.imageNumber, 120, Qt::ControlModifier); })
+        << false << 24;
+    QTest::newRow("Ctrl+wheel down")
+        << 20 << PlayerAction([](form& w) { sendWheel(w.imageNumber, -120, Qt::ControlModifier); })
+        << false << 4;
 }
 
 void TestWindow::cardCountOnlyInStepsOfFour()
