@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -79,6 +81,40 @@ int runGameEndedBy(const std::function<void(form*)>& end)
 
 enum class Ending { QuitButton, Escape, Close };
 
+// Whether a sound helper of ours runs, from the processes that Linux lists in
+// /proc; nothing where there is none.
+std::optional<bool> soundHelperRunning()
+{
+    const QDir processes(QStringLiteral("/proc"));
+    if (!QFile::exists(QStringLiteral("/proc/self/stat")))
+        return std::nullopt;
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(processes.filePath(entry + QStringLiteral("/stat")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."
+        const QByteArray stat = file.readAll();
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (stat.mid(open + 1, close - open - 1) == "vardel-sound" && fields.value(1) == ours)
+            return true;
+    }
+    return false;
+}
+
+// Whether the audio libraries are loaded, from the process's memory map.
+std::optional<bool> audioLibrariesLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return maps.readAll().contains("libQt6Multimedia");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
@@ -108,7 +144,12 @@ void TestLifetime::endsWhileRunning()
     QFETCH(Ending, ending);
 
     ShowWatcher shows;
-    const int result = runGameEndedBy([ending](form* window) {
+    std::optional<bool> helperAtStart;
+    std::optional<bool> librariesAtStart;
+    const int result = runGameEndedBy([&](form* window) {
+        // No sound has been asked for yet in this test program.
+        helperAtStart = soundHelperRunning();
+        librariesAtStart = audioLibrariesLoaded();
         switch (ending) {
         case Ending::QuitButton:
             QTest::mouseClick(window->quitButton, Qt::LeftButton);
@@ -127,6 +168,10 @@ void TestLifetime::endsWhileRunning()
     QVERIFY(gameWindows().isEmpty());
     // Qt's own quit on the last window is off: runGame's connection ended it.
     QVERIFY(!QApplication::quitOnLastWindowClosed());
+    // The sound helper comes with the first sound only; the game itself never
+    // loads the audio libraries.
+    QVERIFY(helperAtStart != true);
+    QVERIFY(librariesAtStart != true);
 }
 
 void TestLifetime::quitWithMismatchFaceUp()
@@ -136,6 +181,7 @@ void TestLifetime::quitWithMismatchFaceUp()
 
     bool mismatchShown = false;
     bool stillShownAtQuit = false;
+    std::optional<bool> soundHelperAtQuit;
     QMetaObject::Connection atQuit;
 
     const int result = runGameEndedBy([&](form* window) {
@@ -164,9 +210,14 @@ void TestLifetime::quitWithMismatchFaceUp()
             return !showsPicture(firstCard, back) && !showsPicture(otherCard, back);
         };
         mismatchShown = bothUp();
+        // The helper bears its name once it has started.
+        if (soundHelperRunning())
+            QTRY_VERIFY(*soundHelperRunning());
         // The window still exists there: runGame's exec() has not returned yet.
-        atQuit = QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                                  [&, bothUp] { stillShownAtQuit = bothUp(); });
+        atQuit = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&, bothUp] {
+            stillShownAtQuit = bothUp();
+            soundHelperAtQuit = soundHelperRunning();
+        });
         window->quitButton->click();
     });
     QObject::disconnect(atQuit);
@@ -176,6 +227,11 @@ void TestLifetime::quitWithMismatchFaceUp()
     // The turn-back had not run: the loop ended on the click.
     QVERIFY(stillShownAtQuit);
     QVERIFY(gameWindows().isEmpty());
+    // The mismatch's sound had started the sound helper; runGame ended it.
+    if (!soundHelperAtQuit)
+        QSKIP("no process list to look in here");
+    QVERIFY(*soundHelperAtQuit);
+    QCOMPARE(soundHelperRunning(), std::optional<bool>(false));
 }
 
 void TestLifetime::missingPictureFile()

@@ -1,6 +1,7 @@
 #include "rungame.h"
 
 #include "form.h"
+#include "sound.h"
 
 #include <QApplication>
 
@@ -14,5 +15,8 @@ int runGame(QApplication& app)
     // Escape ends the program through this connection alone.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
-    return app.exec();
+    const int result = app.exec();
+    // No sound outlives the game: the sound helper ends here.
+    stopSounds();
+    return result;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's sounds, heard on a null sink of a PulseAudio server of our own:
 # silence until the first mismatch, wrong.wav right after it, silence on a
-# matched pair, applause.wav at the win. Then the same game with no sound
+# matched pair, applause.wav at the win. Then sound files that are a FIFO or
+# text: a silent game that ends as usual. Then the same game with no sound
 # server at all: it plays the same, ends, and does not flood stderr.
 #
 #   bash tests/e2e/e2e_sound.sh path/to/vardel-images
@@ -81,6 +82,40 @@ awk -v a="$wrong_start" -v b="$applause_start" -v g="$gap" 'BEGIN { d = b - a - 
 awk -v a="$applause_start" -v b="$applause_end" 'BEGIN { exit !(b - a >= 1.2) }' ||
     fail "the second sound is long like applause.wav (it lasts $applause_start-$applause_end s)"
 ok "the second sound, at the win, starts $(elapsed "$wrong_start" "$applause_start") s after the first and lasts $(elapsed "$applause_start" "$applause_end") s (applause.wav)"
+
+# --- broken sound files, with the server ---------------------------------------------------
+# Neither sound file is one: the game plays on in silence and ends as usual.
+pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
+EVENTS_PID=$!
+E2E_PIDS+=("$EVENTS_PID")
+for kind in fifo text; do
+    GAME_DIR=$WORK/game-$kind
+    copy_game_files "$GAME_DIR"
+    for f in wrong.wav applause.wav; do
+        rm "$GAME_DIR/sounds/$f"
+        case $kind in
+        # Opened for reading, a FIFO with no writer blocks for ever.
+        fifo) mkfifo "$GAME_DIR/sounds/$f" ;;
+        text) printf 'not a sound\n' >"$GAME_DIR/sounds/$f" ;;
+        esac
+    done
+    streams_before=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
+    start_game
+    wait_window Vardel-images 20
+    click $DURATION_DOWN_XY
+    click $DURATION_DOWN_XY
+    deal_until_mismatch
+    finish_game
+    check_congrats 5
+    press_key Escape
+    wait_game_exit 10
+    [[ $GAME_RC == 0 ]] || fail "sound files that are a $kind: Escape ends the program with status 0 (got $GAME_RC)"
+    streams=$(($(grep -c "'new' on sink-input" "$WORK/pulse-events.log") - streams_before))
+    ((streams == 0)) || fail "sound files that are a $kind play nothing ($streams streams)"
+    ok "sound files that are a $kind: a silent game, ended by Escape with status 0"
+done
+stop_helper $EVENTS_PID
+GAME_DIR=$WORK/game
 
 # --- with no sound server ----------------------------------------------------------------
 stop_helper $PULSE_PID

@@ -1,0 +1,24 @@
+#ifndef REQUESTREADER_H
+#define REQUESTREADER_H
+
+#include <QThread>
+
+class SoundBank;
+
+// Reads the requests to play from standard input, on a thread of its own
+// since the event loop cannot wait on a pipe everywhere: absolute paths, each
+// ended by a NUL byte, which no path holds. Each path reaches the bank on the
+// bank's thread; at the end of the input the application quits.
+class RequestReader : public QThread
+{
+public:
+    explicit RequestReader(SoundBank* bank) : bank(bank) {}
+
+protected:
+    void run() override;
+
+private:
+    SoundBank* bank;
+};
+
+#endif // REQUESTREADER_H

@@ -1,0 +1,21 @@
+#ifndef SOUNDBANK_H
+#define SOUNDBANK_H
+
+#include <QObject>
+
+class QString;
+
+// Plays WAV files, one effect kept per file: a file played again is not
+// loaded again. A sound asked for while the same file still plays starts it
+// over.
+class SoundBank : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // Ignores a file that is missing or not a regular file, and every file
+    // when there is no audio output.
+    void play(const QString& absolutePath);
+};
+
+#endif // SOUNDBANK_H

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Ending the program while a sound plays, many times over: every exit must
+# give status 0 and leave no core.
+#
+# The fault this guards against shows in about one exit in some hundreds: the
+# audio back end, torn down after main, raced its own thread still busy with
+# a stream of ours that had just been closed. So the check is statistical:
+# EXITS exits (default 300), shared among WORKERS (default 3) that run side by
+# side, each with its own display and its own sound server (a server's news of
+# one worker's streams would reach the others' programs too). Each run deals 4 cards
+# and clicks 1, 2, 3, 4 at once: a mismatch of 1 and 2 plays the buzz (the
+# other clicks are refused while it shows), a pair wins the game with 3 and 4
+# and plays the applause. Then, at a random moment of the sound, "Quitter" or
+# Escape.
+#
+#   bash tests/e2e/e2e_exitsound.sh path/to/vardel-images
+#   EXITS=N WORKERS=N bash tests/e2e/e2e_exitsound.sh ...
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup exitsound "$@"
+EXITS=${EXITS:-300}
+WORKERS=${WORKERS:-3}
+[[ $EXITS =~ ^[1-9][0-9]*$ && $WORKERS =~ ^[1-9][0-9]*$ ]] || fail "EXITS and WORKERS are positive numbers"
+
+# Cores of a crashed run land in its working directory.
+ulimit -c unlimited
+
+# Most exits come within the buzz (0.8 s) or the first second of the
+# applause, where the streams are busiest; one in four anywhere in the applause.
+random_delay() {
+    local longest=1.2
+    ((RANDOM % 4 == 0)) && longest=3.3
+    awk -v r="$RANDOM" -v l="$longest" 'BEGIN { printf "%.2f", r / 32767 * l }'
+}
+
+# worker N RUNS: its own display, sound server, game directory and logs; one
+# line per run ("run STATUS HOW DELAY") in WORK/worker-N/runs.txt.
+worker() {
+    local n=$1 runs=$2 r how delay
+    WORK=$WORK/worker-$n
+    GAME_DIR=$WORK/game
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    copy_game_files "$GAME_DIR"
+    E2E_PIDS=()
+    trap 'kill "$GAME_PID" "${E2E_PIDS[@]}" "$XVFB_PID" 2>/dev/null' EXIT
+    start_display >/dev/null
+    start_sound_server >/dev/null
+    pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for ((r = 1; r <= runs; r++)); do
+        start_game
+        wait_window Vardel-images 20
+        click_new_game
+        sleep 0.2
+        click_card 1
+        click_card 2
+        click_card 3
+        click_card 4
+        delay=$(random_delay)
+        sleep "$delay"
+        if ((RANDOM % 2)); then
+            how=Quitter
+            click_quit
+        else
+            how=Escape
+            press_key Escape
+        fi
+        wait_game_exit 20
+        if compgen -G "$GAME_DIR/core*" >/dev/null; then
+            GAME_RC="$GAME_RC+core"
+            mkdir -p "$WORK/cores"
+            mv "$GAME_DIR"/core* "$WORK/cores/" 2>/dev/null
+        fi
+        [[ $GAME_RC == 0 ]] || cp "$WORK/game.err" "$WORK/game-$r.err"
+        echo "$r $GAME_RC $how $delay" >>"$WORK/runs.txt"
+    done
+}
+
+pids=()
+for ((w = 1; w <= WORKERS; w++)); do
+    worker "$w" $(((EXITS + WORKERS - w) / WORKERS)) >"$WORK/worker-$w.log" 2>&1 &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    wait "$pid" || true
+done
+
+cat "$WORK"/worker-*/runs.txt >"$WORK/runs.txt" 2>/dev/null
+done_runs=$(wc -l <"$WORK/runs.txt")
+((done_runs == EXITS)) || {
+    tail -n 5 "$WORK"/worker-*.log >&2
+    fail "all $EXITS runs ended (only $done_runs did; see the workers' logs above)"
+}
+streams=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
+note "$EXITS exits ($(grep -c ' Quitter ' "$WORK/runs.txt") by Quitter, $(grep -c ' Escape ' "$WORK/runs.txt") by Escape); $streams streams opened on the server"
+((streams >= EXITS / 2)) || fail "most runs play a sound before they end ($streams streams for $EXITS runs)"
+ok "the runs play their sounds ($streams streams for $EXITS exits)"
+
+bad=$(awk '$2 != "0"' "$WORK/runs.txt")
+if [[ -n $bad ]]; then
+    note "runs that did not end with status 0 (run status how delay):"
+    sed 's/^/       /' <<<"$bad" >&2
+    for f in "$WORK"/worker-*/game-*.err; do
+        [[ -e $f ]] || continue
+        note "$f:"
+        tail -n 3 "$f" | sed 's/^/       | /' >&2
+    done
+    fail "every exit during a sound gives status 0 and no core ($(wc -l <<<"$bad") of $EXITS did not)"
+fi
+ok "$EXITS exits during a sound: every one status 0, no core"
