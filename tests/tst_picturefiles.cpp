@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // What the window keeps of the file at this place in the load order (0-based):
@@ -77,6 +81,7 @@ private slots:
     void brokenContents_data();
     void brokenContents();
     void otherFormatUnderPngName();
+    void linkToAPictureLoads();
     void noImagesFolder();
     void allPresent();
 };
@@ -154,6 +159,14 @@ void TestPictureFiles::brokenContents_data()
         [](const QString& path) { return writeFile(path, "Ceci n'est pas une image.\n"); });
     QTest::newRow("signature alone") << Breakage(
         [](const QString& path) { return writeFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8)); });
+    QTest::newRow("folder") << Breakage(
+        [](const QString& path) { return QFile::remove(path) && QDir().mkdir(path); });
+#ifdef Q_OS_UNIX
+    // Opened for reading, a FIFO with no writer blocks for ever.
+    QTest::newRow("FIFO") << Breakage([](const QString& path) {
+        return QFile::remove(path) && mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    });
+#endif
 }
 
 void TestPictureFiles::brokenContents()
@@ -188,6 +201,23 @@ void TestPictureFiles::otherFormatUnderPngName()
     QVERIFY(!w.hasLoadError());
     // Tulip is picture 10.
     QVERIFY(rgb(w.pictureMap.value(10)) == tulip.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPictureFiles::linkToAPictureLoads()
+{
+    ScopedGameDirectory dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.imagePath(QStringLiteral("Tulip.png"));
+    const QString target = dir.path() + QStringLiteral("/tulip-elsewhere.png");
+    QVERIFY(QFile::rename(path, target));
+    if (!QFile::link(target, path))
+        QSKIP("no symbolic links here");
+    MessageBoxCloser closer;
+
+    ProbeForm w;
+    QVERIFY(closer.seen.isEmpty());
+    QVERIFY(!w.hasLoadError());
+    QVERIFY(rgb(w.pictureMap.value(10)) == QImage(target).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPictureFiles::noImagesFolder()

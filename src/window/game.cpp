@@ -5,6 +5,7 @@
 #include "cardface.h"
 #include "deal.h"
 #include "gametables.h"
+#include "picturefile.h"
 #include "sound.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ bool form::loadImages()
     const QLatin1String folder("images/");
     for (const PictureFile& file : files) {
         const QString path = QString::fromLatin1(file.path);
-        if ((this->*file.member).load(path))
+        if (loadPictureFile(this->*file.member, path))
             continue;
         const QString text = QString::fromLatin1("Impossible de charger le fichier ") +
                              QLatin1Char('\'') + path.mid(folder.size()) + QLatin1Char('\'');

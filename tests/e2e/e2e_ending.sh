@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# How the real program ends: broken picture files (one message box naming the
-# first bad file, no game window, status -1), then "Quitter", Escape and a
-# close request from the window manager (status 0).
+# How the real program ends: broken picture files, a FIFO among them (one
+# message box naming the first bad file, no game window, status -1), then
+# "Quitter", Escape and a close request from the window manager (status 0).
 #
 #   bash tests/e2e/e2e_ending.sh path/to/vardel-images
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -37,6 +37,7 @@ break_files() {
         empty) : >"$path" ;;
         truncated) head -c $(($(stat -c %s "$path") / 2)) "$path" >"$path.half" && mv "$path.half" "$path" ;;
         text) printf 'not a picture\n' >"$path" ;;
+        fifo) rm "$path" && mkfifo "$path" ;;
         esac
     done
 }
@@ -95,6 +96,8 @@ expect_load_error missing Baseball.png Baseball.png
 expect_load_error empty Whiterose.png Whiterose.png
 expect_load_error truncated Whiterose.png Whiterose.png
 expect_load_error text Whiterose.png Whiterose.png
+# Opening a FIFO without a writer would wait for ever.
+expect_load_error fifo Whiterose.png Whiterose.png
 # Only the first failing file is named.
 expect_load_error missing Cat.png Cat.png Dog.png
 

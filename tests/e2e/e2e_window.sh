@@ -13,6 +13,12 @@ start_game
 wait_window Vardel-images 20
 ok "the 'Vardel-images' window is mapped (id $WIN)"
 
+# What start-up loads: no audio library (the sound helper plays the sounds),
+# and no image plugin for PNG files that Qt reads itself.
+loaded=$(grep -oE 'lib(Qt6Multimedia|pulse|qjpeg|qgif|qico)[^/]*\.so' "/proc/$GAME_PID/maps" | sort -u | tr '\n' ' ')
+[[ -z $loaded ]] || fail "at start no audio library and no image plugin is loaded (loaded: $loaded)"
+ok "at start no audio library and no image plugin is loaded"
+
 # --- size -------------------------------------------------------------------------
 size_of() { xwininfo -id "$WIN" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 size=$(size_of)
@@ -88,6 +94,8 @@ after=$(elapsed "$MISMATCH_AT" "$(now)")
     fail "just after the second click both cards are up (card 1 is $(card_state "$LAST_SHOT" 1))"
 ok "mismatch: card 1 (${FACE[1]}) and card 2 (${FACE[2]}) are up just after the second click (seen ${after} s after it)"
 cp "$LAST_SHOT" "$WORK/mid-game.png"
+pgrep -P "$GAME_PID" -x vardel-sound >/dev/null || fail "the first sound starts the sound helper"
+ok "the first sound starts the sound helper"
 
 wait_cards $((DURATION + 5)) 1=down 2=down || fail "the mismatched cards turn back (seen: $CARD_SEEN)"
 ok "the mismatched cards are face down again $(elapsed "$MISMATCH_AT" "$(now)") s after the click (duration ${DURATION} s)"
