@@ -8,6 +8,8 @@
 // once, by averaging, rather than by bilinear sampling.
 // No randomness, no clock: the same font and Qt give the same bytes.
 
+#include "pngwriter.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -694,8 +696,7 @@ int main(int argc, char** argv)
     for (const Picture& picture : pictures) {
         const QString path = outDir.filePath(QString::fromLatin1(picture.fileName));
         const QImage image = picture.make();
-        // Highest zlib level: smaller files, and still the same bytes every run.
-        if (!image.save(path, "PNG", 0))
+        if (!writePlainPng(image, path))
             fail(QStringLiteral("cannot write %1").arg(path));
     }
     return 0;
