@@ -116,6 +116,76 @@ QList<QPushButton*> allPushButtons(const form& w)
 
 QLineEdit* spinBoxEdit(const form& w) { return w.imageNumber->findChild<QLineEdit*>(); }
 
+QLineEdit* durationEdit(const form& w) { return w.duration->findChild<QLineEdit*>(); }
+
+// Drags text onto the field and drops it before its first character.
+void dropTextAtStart(QLineEdit* edit, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at(0, edit->height() / 2);
+    // A drop only arrives where the drag has entered first.
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
+// Right-clicks the field and hands the menu to `inMenu` while it is open; the
+// menu is closed afterwards unless `inMenu` has triggered an entry. False when
+// no menu showed.
+bool withContextMenu(QLineEdit* edit, const std::function<void(QMenu*)>& inMenu)
+{
+    bool shown = false;
+    QTimer::singleShot(100, edit, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        inMenu(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    const QPoint pos = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, edit->mapToGlobal(pos));
+    QApplication::sendEvent(edit, &event);
+    return shown;
+}
+
+QString entryText(const QAction* action)
+{
+    return action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+}
+
+// The enabled entries of the field's menu.
+QStringList menuEntries(QLineEdit* edit)
+{
+    QStringList offered;
+    withContextMenu(edit, [&](QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                offered << entryText(action);
+        }
+    });
+    return offered;
+}
+
+// Chooses the entry of the field's menu, as a player would, if it is offered.
+void chooseMenuEntry(QLineEdit* edit, const QString& entry)
+{
+    withContextMenu(edit, [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->isEnabled() && entryText(action) == entry) {
+                // The menu's owner acts on what the menu returns, not only on
+                // the entry's own signal.
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+    });
+}
+
 bool helpTextFits(const QLabel& label, int pointSize)
 {
     QLabel probe(label.text());
@@ -165,7 +235,10 @@ private slots:
     void settingsRanges();
     void cardCountOnlyInStepsOfFour_data();
     void cardCountOnlyInStepsOfFour();
-    void spinBoxMenuOffersNoEditing();
+    void durationOnlyByStepping_data();
+    void durationOnlyByStepping();
+    void fieldMenusOfferNoEditing_data();
+    void fieldMenusOfferNoEditing();
 
     void helpTextFitsItsLabel();
     void separatorLine();
@@ -429,17 +502,9 @@ void TestWindow::cardCountOnlyInStepsOfFour_data()
         spinBoxEdit(w)->selectAll();
         QTest::keyClick(spinBoxEdit(w), Qt::Key_V, Qt::ControlModifier);
     }) << false << 4;
-    QTest::newRow("drop of 1 before the 4") << 4 << PlayerAction([](form& w) {
-        QLineEdit* edit = spinBoxEdit(w);
-        QMimeData mime;
-        mime.setText(QStringLiteral("1"));
-        const QPoint at(0, edit->height() / 2);
-        // A drop only arrives where the drag has entered first.
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &drop);
-    }) << false << 4;
+    QTest::newRow("drop of 1 before the 4")
+        << 4 << PlayerAction([](form& w) { dropTextAtStart(spinBoxEdit(w), QStringLiteral("1")); })
+        << false << 4;
     QTest::newRow("middle-click of selection 1 before the 4") << 4 << PlayerAction([](form& w) {
         QLineEdit* edit = spinBoxEdit(w);
         QApplication::clipboard()->setText(QStringLiteral("1"), QClipboard::Selection);
@@ -485,39 +550,129 @@ void TestWindow::cardCountOnlyInStepsOfFour()
     QCOMPARE(edit->text(), QString::number(expected));
 }
 
-void TestWindow::spinBoxMenuOffersNoEditing()
+void TestWindow::durationOnlyByStepping_data()
 {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<PlayerAction>("action");
+    QTest::addColumn<bool>("needsSelection");
+    QTest::addColumn<int>("expected");
+
+    const auto keyAfterSelectAll = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return PlayerAction([=](form& w) {
+            durationEdit(w)->selectAll();
+            QTest::keyClick(w.duration, key, modifiers);
+        });
+    };
+    const auto menuAfterSelectAll = [](const char* entry) {
+        return PlayerAction([entry](form& w) {
+            chooseMenuEntry(durationEdit(w), QStringLiteral("Select All"));
+            chooseMenuEntry(durationEdit(w), QLatin1String(entry));
+        });
+    };
+
+    // Each would leave the field blank, or showing a duration the game does not use.
+    QTest::newRow("typing 1 over the seconds") << 3 << PlayerAction([](form& w) {
+        durationEdit(w)->selectAll();
+        QTest::keyClicks(w.duration, QStringLiteral("1"));
+    }) << false << 3;
+    QTest::newRow("Backspace after Select All")
+        << 3 << keyAfterSelectAll(Qt::Key_Backspace, Qt::NoModifier) << false << 3;
+    QTest::newRow("Delete after Select All")
+        << 3 << keyAfterSelectAll(Qt::Key_Delete, Qt::NoModifier) << false << 3;
+    QTest::newRow("Ctrl+X after Select All")
+        << 3 << keyAfterSelectAll(Qt::Key_X, Qt::ControlModifier) << false << 3;
+    QTest::newRow("Ctrl+V of 01 after Select All") << 3 << PlayerAction([](form& w) {
+        QApplication::clipboard()->setText(QStringLiteral("01"));
+        durationEdit(w)->selectAll();
+        QTest::keyClick(w.duration, Qt::Key_V, Qt::ControlModifier);
+    }) << false << 3;
+    QTest::newRow("Ctrl+Z after a step") << 3 << PlayerAction([](form& w) {
+        w.duration->stepDown();
+        QTest::keyClick(w.duration, Qt::Key_Z, Qt::ControlModifier);
+    }) << false << 2;
+    QTest::newRow("menu Delete after Select All")
+        << 3 << menuAfterSelectAll("Delete") << false << 3;
+    QTest::newRow("menu Cut after Select All") << 3 << menuAfterSelectAll("Cut") << false << 3;
+    QTest::newRow("menu Paste of 01 after Select All") << 3 << PlayerAction([](form& w) {
+        QApplication::clipboard()->setText(QStringLiteral("01"));
+        chooseMenuEntry(durationEdit(w), QStringLiteral("Select All"));
+        chooseMenuEntry(durationEdit(w), QStringLiteral("Paste"));
+    }) << false << 3;
+    QTest::newRow("menu Copy") << 2 << PlayerAction([](form& w) {
+        chooseMenuEntry(durationEdit(w), QStringLiteral("Copy"));
+    }) << false << 2;
+    QTest::newRow("menu Step down") << 3 << PlayerAction([](form& w) {
+        chooseMenuEntry(durationEdit(w), QStringLiteral("Step down"));
+    }) << false << 2;
+    QTest::newRow("menu Step up") << 1 << PlayerAction([](form& w) {
+        chooseMenuEntry(durationEdit(w), QStringLiteral("Step up"));
+    }) << false << 2;
+    QTest::newRow("middle-click of selection 01") << 3 << PlayerAction([](form& w) {
+        QLineEdit* edit = durationEdit(w);
+        QApplication::clipboard()->setText(QStringLiteral("01"), QClipboard::Selection);
+        edit->selectAll();
+        QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, edit->rect().center());
+    }) << true << 3;
+    QTest::newRow("drop of 1 before the seconds")
+        << 3 << PlayerAction([](form& w) { dropTextAtStart(durationEdit(w), QStringLiteral("1")); })
+        << false << 3;
+    QTest::newRow("wheel down") << 3 << PlayerAction([](form& w) {
+        sendWheel(w.duration, -120, Qt::NoModifier);
+    }) << false << 2;
+    QTest::newRow("wheel up at the top")
+        << 3 << PlayerAction([](form& w) { sendWheel(w.duration, 120, Qt::NoModifier); }) << false
+        << 3;
+}
+
+void TestWindow::durationOnlyByStepping()
+{
+    QFETCH(int, start);
+    QFETCH(PlayerAction, action);
+    QFETCH(bool, needsSelection);
+    QFETCH(int, expected);
+
+    if (needsSelection && !QApplication::clipboard()->supportsSelection())
+        QSKIP("no selection clipboard on this platform");
+
     form w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QLineEdit* edit = spinBoxEdit(w);
+    QLineEdit* edit = durationEdit(w);
     QVERIFY(edit);
+    w.duration->setTime(QTime(0, 0, start));
 
-    bool looked = false;
-    bool menuShown = false;
-    QStringList offered;
-    QTimer::singleShot(100, this, [&] {
-        looked = true;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        menuShown = true;
-        for (const QAction* action : menu->actions()) {
-            if (action->isSeparator() || !action->isEnabled())
-                continue;
-            offered << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
-        }
-        menu->close();
-    });
-    const QPoint pos = edit->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, edit->mapToGlobal(pos));
-    QApplication::sendEvent(edit, &event);
-    QTRY_VERIFY(looked);
+    action(w);
 
-    QVERIFY(menuShown);
+    // The field shows the time that "Nouvelle partie" reads.
+    QCOMPARE(edit->text(), QStringLiteral("%1").arg(expected, 2, 10, QLatin1Char('0')));
+    QCOMPARE(w.duration->time(), QTime(0, 0, expected));
+}
+
+void TestWindow::fieldMenusOfferNoEditing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("card count") << QStringLiteral("imageNumber");
+    QTest::newRow("duration") << QStringLiteral("duration");
+}
+
+void TestWindow::fieldMenusOfferNoEditing()
+{
+    QFETCH(QString, field);
+
+    form w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = w.findChild<QAbstractSpinBox*>(field);
+    QVERIFY(box);
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    const QString shown = edit->text();
+
+    const QStringList offered = menuEntries(edit);
+    QVERIFY2(!offered.isEmpty(), "no menu showed");
     for (const char* editing : {"Paste", "Cut", "Delete", "Undo", "Redo"})
         QVERIFY2(!offered.contains(QLatin1String(editing)), qPrintable(offered.join(", ")));
-    QCOMPARE(w.imageNumber->value(), 4);
+    QCOMPARE(edit->text(), shown);
 }
 
 void TestWindow::helpTextFitsItsLabel()

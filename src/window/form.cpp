@@ -98,6 +98,13 @@ QPushButton* makeCard(form* window, const CardWidget& card)
     return button;
 }
 
+// The arrows and the wheel still step the value; the field takes no text and
+// its menu offers no editing, whatever the keys, the mouse or a drop do.
+void changeOnlyByStepping(QAbstractSpinBox* box)
+{
+    box->findChild<QLineEdit*>()->setReadOnly(true);
+}
+
 template <typename Widget>
 Widget* makeWidget(form* window, const char* name, const QRect& geometry)
 {
@@ -152,9 +159,9 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
     imageNumber->setMaximum(cardCountMaximum);
     imageNumber->setMinimum(cardCountMinimum);
     imageNumber->setSingleStep(cardCountStep);
-    // An odd count pasted into the field could never be won: the count changes
-    // only by stepping, which keeps it to 4, 8, ..., 24.
-    imageNumber->findChild<QLineEdit*>()->setReadOnly(true);
+    // An odd count pasted into the field could never be won; stepping keeps
+    // it to 4, 8, ..., 24.
+    changeOnlyByStepping(imageNumber);
 
     newGame = makeWidget<QPushButton>(this, "newGame", QRect(347, 50, 149, 32));
     newGame->setFocusPolicy(Qt::NoFocus);
@@ -169,6 +176,8 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
     duration->setMaximumTime(durationMaximum);
     duration->setMinimumTime(durationMinimum);
     duration->setDisplayFormat(QStringLiteral("ss"));
+    // Cleared or edited, the field would show what the next game does not use.
+    changeOnlyByStepping(duration);
 
     congratsLabel = makeWidget<QLabel>(this, "congratsLabel", QRect(357, 10, 255, 30));
 
