@@ -116,14 +116,34 @@ Widget* makeWidget(form* window, const char* name, const QRect& geometry)
 
 // The layout was drawn for a narrower default font than Debian's: there the
 // help text needs three lines at 11 points and its label holds two. Keep 11
-// points where the text fits, else the largest size at which it does.
+// points where the text fits, else the largest size at which it does. Should
+// not even the smallest size fit, the label cuts the text at that size.
+//
+// Every size measured costs a font engine of its own. So the sizes are ranked
+// with the font as it stands, whose engine the other labels need anyway: set
+// at size s in a box w wide, the text takes what it takes at the base size in
+// a box w * base / s wide, scaled by s / base. Only the size so found is then
+// measured at its own size, and smaller ones should it not fit after all.
 int fittingPointSize(QFont font, const QString& text, const QSize& box)
 {
-    for (int size = helpPointSize; size > smallestHelpPointSize; --size) {
+    const auto fits = [&](const QFont& measured, double scale) {
+        const int width = int(box.width() / scale);
+        const QRect needed = QFontMetrics(measured).boundingRect(
+            QRect(0, 0, width, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
+        return needed.height() * scale <= box.height() && needed.width() <= width;
+    };
+    const int base = font.pointSize();
+    int size = helpPointSize;
+    if (base > 0) {
+        while (size > smallestHelpPointSize && !fits(font, double(size) / base))
+            --size;
+        // At the base size the ranking was the real measurement.
+        if (size == base)
+            return size;
+    }
+    for (; size > smallestHelpPointSize; --size) {
         font.setPointSize(size);
-        const QRect needed = QFontMetrics(font).boundingRect(
-            QRect(QPoint(0, 0), QSize(box.width(), 0)), Qt::AlignLeft | Qt::TextWordWrap, text);
-        if (needed.height() <= box.height() && needed.width() <= box.width())
+        if (fits(font, 1.0))
             return size;
     }
     return smallestHelpPointSize;
