@@ -46,31 +46,31 @@ struct CardWidget
 
 // In the order of creation; 76 by 76 each, in three uneven rows of eight.
 const CardWidget cardWidgets[] = {
-    {11, "button11", QRect(162, 180, 76, 76), &form::button11, "1answer11()"},
-    {10, "button10", QRect(83, 180, 76, 76), &form::button10, "1answer10()"},
-    {7, "button7", QRect(473, 101, 76, 76), &form::button7, "1answer7()"},
-    {22, "button22", QRect(397, 261, 76, 76), &form::button22, "1answer22()"},
-    {17, "button17", QRect(3, 261, 76, 76), &form::button17, "1answer17()"},
-    {13, "button13", QRect(321, 180, 76, 76), &form::button13, "1answer13()"},
-    {3, "button3", QRect(162, 101, 76, 76), &form::button3, "1answer3()"},
-    {2, "button2", QRect(83, 101, 76, 76), &form::button2, "1answer2()"},
-    {5, "button5", QRect(321, 101, 76, 76), &form::button5, "1answer5()"},
-    {24, "button24", QRect(549, 261, 76, 76), &form::button24, "1answer24()"},
-    {21, "button21", QRect(321, 261, 76, 76), &form::button21, "1answer21()"},
-    {16, "button16", QRect(549, 180, 76, 76), &form::button16, "1answer16()"},
-    {12, "button12", QRect(242, 180, 76, 76), &form::button12, "1answer12()"},
-    {18, "button18", QRect(83, 261, 76, 76), &form::button18, "1answer18()"},
-    {19, "button19", QRect(162, 261, 76, 76), &form::button19, "1answer19()"},
-    {6, "button6", QRect(397, 101, 76, 76), &form::button6, "1answer6()"},
-    {20, "button20", QRect(242, 261, 76, 76), &form::button20, "1answer20()"},
-    {8, "button8", QRect(550, 101, 76, 76), &form::button8, "1answer8()"},
-    {9, "button9", QRect(3, 180, 76, 76), &form::button9, "1answer9()"},
-    {14, "button14", QRect(397, 180, 76, 76), &form::button14, "1answer14()"},
-    {23, "button23", QRect(473, 261, 76, 76), &form::button23, "1answer23()"},
-    {4, "button4", QRect(242, 101, 76, 76), &form::button4, "1answer4()"},
+    {11, "button11", QRect(162, 180, 76, 76), &form::button11, SLOT(answer11())},
+    {10, "button10", QRect(83, 180, 76, 76), &form::button10, SLOT(answer10())},
+    {7, "button7", QRect(473, 101, 76, 76), &form::button7, SLOT(answer7())},
+    {22, "button22", QRect(397, 261, 76, 76), &form::button22, SLOT(answer22())},
+    {17, "button17", QRect(3, 261, 76, 76), &form::button17, SLOT(answer17())},
+    {13, "button13", QRect(321, 180, 76, 76), &form::button13, SLOT(answer13())},
+    {3, "button3", QRect(162, 101, 76, 76), &form::button3, SLOT(answer3())},
+    {2, "button2", QRect(83, 101, 76, 76), &form::button2, SLOT(answer2())},
+    {5, "button5", QRect(321, 101, 76, 76), &form::button5, SLOT(answer5())},
+    {24, "button24", QRect(549, 261, 76, 76), &form::button24, SLOT(answer24())},
+    {21, "button21", QRect(321, 261, 76, 76), &form::button21, SLOT(answer21())},
+    {16, "button16", QRect(549, 180, 76, 76), &form::button16, SLOT(answer16())},
+    {12, "button12", QRect(242, 180, 76, 76), &form::button12, SLOT(answer12())},
+    {18, "button18", QRect(83, 261, 76, 76), &form::button18, SLOT(answer18())},
+    {19, "button19", QRect(162, 261, 76, 76), &form::button19, SLOT(answer19())},
+    {6, "button6", QRect(397, 101, 76, 76), &form::button6, SLOT(answer6())},
+    {20, "button20", QRect(242, 261, 76, 76), &form::button20, SLOT(answer20())},
+    {8, "button8", QRect(550, 101, 76, 76), &form::button8, SLOT(answer8())},
+    {9, "button9", QRect(3, 180, 76, 76), &form::button9, SLOT(answer9())},
+    {14, "button14", QRect(397, 180, 76, 76), &form::button14, SLOT(answer14())},
+    {23, "button23", QRect(473, 261, 76, 76), &form::button23, SLOT(answer23())},
+    {4, "button4", QRect(242, 101, 76, 76), &form::button4, SLOT(answer4())},
     // line2, the labels, the controls and the strip come between these and the last two.
-    {1, "button1", QRect(4, 101, 76, 76), &form::button1, "1answer1()"},
-    {15, "button15", QRect(473, 180, 76, 76), &form::button15, "1answer15()"},
+    {1, "button1", QRect(4, 101, 76, 76), &form::button1, SLOT(answer1())},
+    {15, "button15", QRect(473, 180, 76, 76), &form::button15, SLOT(answer15())},
 };
 constexpr int cardsBeforeControls = 22;
 constexpr int cardCount = int(std::size(cardWidgets));
@@ -211,11 +211,11 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
     languageChange();
     resize(windowSize.expandedTo(minimumSizeHint()));
 
-    connect(quitButton, "2clicked()", this, "1quitVardel()");
-    connect(newGame, "2clicked()", this, "1startNewGame()");
+    connect(quitButton, SIGNAL(clicked()), this, SLOT(quitVardel()));
+    connect(newGame, SIGNAL(clicked()), this, SLOT(startNewGame()));
     for (int number = 1; number <= cardCount; ++number) {
         const CardWidget& card = cardWidget(number);
-        connect(this->*card.member, "2clicked()", this, card.slot);
+        connect(this->*card.member, SIGNAL(clicked()), this, card.slot);
     }
 
     turnBackTimer.setSingleShot(true);
