@@ -11,6 +11,10 @@
 
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QStringList collectionNames = {
@@ -78,6 +82,8 @@ class TestCollection : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+
     // Must stay first: nothing in the test has touched the collection yet.
     void registeredBeforeMain();
 
@@ -87,6 +93,8 @@ private slots:
     void unknownNames_data();
     void unknownNames();
     void nullNameIsNotLookedUp();
+    void fromMimeSourceFallsBackToAFile_data();
+    void fromMimeSourceFallsBackToAFile();
     void repeatedRequestsShareOnePicture();
     void initAndCleanupAreIdempotent();
 
@@ -94,6 +102,12 @@ private slots:
     void baseFactoryFallsBackToDefault();
     void askingTheDefaultBackDoesNotRecurse();
 };
+
+void TestCollection::init()
+{
+    // Serving pictures warns of nothing; a test that expects a warning says so.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
 
 void TestCollection::registeredBeforeMain()
 {
@@ -198,7 +212,6 @@ void TestCollection::unknownNames()
 
     QVERIFY(findEmbeddedImage(name).isNull());
     QVERIFY(factory->data(name) == nullptr);
-    QVERIFY(fromMimeSource(name).isNull());
     QVERIFY(StoredEntries::of(collectionFactory, name) == nullptr);
     QVERIFY(StoredEntries::of(factory, name) == nullptr);
     QVERIFY(factory->data(name) == nullptr);
@@ -210,6 +223,54 @@ void TestCollection::nullNameIsNotLookedUp()
     QVERIFY(MimeSourceFactory::defaultFactory()->data(QString()) == nullptr);
     QVERIFY(StoredEntries::of(collectionFactory, QString()) == nullptr);
     QVERIFY(StoredEntries::of(collectionFactory, QStringLiteral("")) == nullptr);
+}
+
+void TestCollection::fromMimeSourceFallsBackToAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("a picture file") << QStringLiteral("images/Cat.png") << true;
+    QTest::newRow("a collection name that a file bears too") << QStringLiteral("Cat.png") << true;
+    QTest::newRow("no file of that name") << QStringLiteral("nowhere.png") << false;
+    QTest::newRow("a file that is no picture") << QStringLiteral("sounds/wrong.wav") << false;
+    QTest::newRow("a folder") << QStringLiteral("images") << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << QStringLiteral("fifo.png") << false;
+#endif
+}
+
+void TestCollection::fromMimeSourceFallsBackToAFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+
+    ScopedGameDirectory dir;
+    QVERIFY(dir.isValid());
+    // A file under one of the collection's names, with other pixels: the
+    // collection still comes first.
+    QVERIFY(QFile::copy(QStringLiteral("images/Dog.png"), QStringLiteral("Cat.png")));
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo("fifo.png", 0600), 0);
+#endif
+
+    if (!found) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape('"' + name + '"')));
+    }
+    const QPixmap pixmap = fromMimeSource(name);
+    if (!found) {
+        QVERIFY(pixmap.isNull());
+        return;
+    }
+    QVERIFY(!pixmap.isNull());
+    const QImage* collected = MimeSourceFactory::defaultFactory()->data(name);
+    const QImage expected = collected ? *collected : QImage(name);
+    QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_RGB32) ==
+            expected.convertToFormat(QImage::Format_RGB32));
+    if (name == QLatin1String("Cat.png"))
+        QVERIFY(expected.convertToFormat(QImage::Format_RGB32) !=
+                QImage(name).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestCollection::repeatedRequestsShareOnePicture()

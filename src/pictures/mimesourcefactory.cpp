@@ -1,5 +1,7 @@
 #include "mimesourcefactory.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <vector>
 
@@ -80,6 +82,14 @@ const QImage* DefaultMimeSourceFactory::data(const QString& name) const
 
 QPixmap fromMimeSource(const QString& name)
 {
-    const QImage* image = MimeSourceFactory::defaultFactory()->data(name);
-    return image ? QPixmap::fromImage(*image) : QPixmap();
+    if (const QImage* image = MimeSourceFactory::defaultFactory()->data(name))
+        return QPixmap::fromImage(*image);
+    // Not a FIFO or a device: opening one could block for ever.
+    QPixmap file;
+    if (QFileInfo(name).isFile() && file.load(name))
+        return file;
+    if (!name.isEmpty())
+        qWarning("fromMimeSource: no picture \"%s\" in the factory nor as a file",
+                 qPrintable(name));
+    return QPixmap();
 }

@@ -37,7 +37,9 @@ private:
     std::map<QString, std::unique_ptr<QImage>> entries;
 };
 
-// The default factory's picture as a pixmap; a null pixmap when none serves the name.
+// The default factory's picture as a pixmap. Should no factory serve the name,
+// a file of that name relative to the working directory; failing that, a
+// warning naming the picture and a null pixmap.
 QPixmap fromMimeSource(const QString& name);
 
 #endif // MIMESOURCEFACTORY_H
