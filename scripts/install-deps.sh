@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
+# Installs the Debian packages that a task needs:
+#   scripts/install-deps.sh play   building and running the game
+#   scripts/install-deps.sh test   that, and every test and benchmark tool
 # Idempotent: when every package is already installed, apt is not touched.
 set -euo pipefail
 
-packages=(
-    # build
-    cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+play=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev)
+testing=(
     # end-to-end checks: X server, window manager, input, screenshots, OCR
     xvfb openbox xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
     # real-sound checks
     pulseaudio pulseaudio-utils sox
-    # leak check of a whole game, and the benchmark's peak memory
+    # leak check of a whole game; the benchmark's peak memory and instruction counts
     valgrind time
 )
+
+case ${1:-} in
+    play) packages=("${play[@]}") ;;
+    test) packages=("${play[@]}" "${testing[@]}") ;;
+    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

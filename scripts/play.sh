@@ -3,7 +3,7 @@
 # where it finds images/ and sounds/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" play
 "$root/scripts/build.sh" release
 cd "$root"
 exec "$root/build/vardel-images" "$@"
