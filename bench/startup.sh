@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the game against a bare dialog of the same
-# shape (bench/baredialog). Prints figures only: exits 0 whether or not the aim
-# is met, non-zero only when a program could not be run or measured.
+# Start-up time, peak memory and instructions to the first paint of the game
+# against a bare dialog of the same shape (bench/baredialog). Prints figures
+# only: exits 0 whether or not the aim is met, non-zero only when a program
+# could not be run or measured.
 #
 #   bench/startup.sh [BUILD_DIR]      (default: build at the repository root)
-#   RUNS=N   measured runs of each program (default 7), after one warm-up each
+#   RUNS=N          measured runs of each program (default 7), after one warm-up each
+#   INSTRUCTIONS=0  skips the instruction counts (one callgrind run of each)
 set -euo pipefail
 export LC_ALL=C # EPOCHREALTIME must use a dot
 
@@ -13,13 +15,21 @@ build=${1:-$repo/build}
 build=$(cd "$build" 2>/dev/null && pwd) || { echo "startup: error: no build directory '${1:-$repo/build}'" >&2; exit 2; }
 runs=${RUNS:-7}
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "startup: error: RUNS must be a positive number" >&2; exit 2; }
+instructions=${INSTRUCTIONS:-1}
+[[ $instructions == [01] ]] || { echo "startup: error: INSTRUCTIONS must be 0 or 1" >&2; exit 2; }
 
 bare=$build/bench/bare-dialog
 game=$build/vardel-images
+firstpaint=$build/bench/libfirstpaint.so
+tools=(Xvfb xdpyinfo xev xdotool /usr/bin/time)
 for p in "$bare" "$game"; do
     [[ -x $p ]] || { echo "startup: error: $p not built (cmake --build $build)" >&2; exit 2; }
 done
-for t in Xvfb xdpyinfo xev xdotool /usr/bin/time; do
+if ((instructions)); then
+    tools+=(valgrind)
+    [[ -f $firstpaint ]] || { echo "startup: error: $firstpaint not built (cmake --build $build)" >&2; exit 2; }
+fi
+for t in "${tools[@]}"; do
     command -v "$t" >/dev/null || { echo "startup: error: $t not installed" >&2; exit 2; }
 done
 [[ -d $repo/images && -d $repo/sounds ]] || { echo "startup: error: images/ or sounds/ missing in $repo" >&2; exit 2; }
@@ -27,7 +37,11 @@ done
 work=$(mktemp -d /tmp/vardel-startup.XXXXXX)
 xvfb_pid=
 xev_pid=
+callgrind_pid=
 cleanup() {
+    set +e # a process ended by a signal must not stop the cleanup
+    # timeout passes the signal on to valgrind.
+    [[ -n $callgrind_pid ]] && kill "$callgrind_pid" 2>/dev/null && wait "$callgrind_pid" 2>/dev/null
     [[ -n $xev_pid ]] && kill "$xev_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -126,6 +140,27 @@ run_once() {
     [[ -n $rss_kib ]] || { echo "startup: error: no memory figure from /usr/bin/time" >&2; return 1; }
 }
 
+# count_instructions PROGRAM: sets instr, the instructions the program runs
+# before it first flushes a window to the display, or returns 1. The preload
+# ends the program there. No session bus: libdbus would start one otherwise.
+count_instructions() {
+    local prog=$1 log=$work/callgrind.log status=0
+    (cd "$work" && DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus LD_PRELOAD=$firstpaint \
+        exec timeout "$callgrind_limit_s" valgrind --tool=callgrind \
+        --callgrind-out-file="$work/callgrind.out" "$prog" >"$log" 2>&1) &
+    callgrind_pid=$!
+    wait "$callgrind_pid" || status=$?
+    callgrind_pid=
+    if ((status != 0)); then
+        echo "startup: error: $(basename "$prog") under callgrind did not reach its first paint (status $status)" >&2
+        tail -n 5 "$log" >&2
+        return 1
+    fi
+    instr=$(awk '/Collected :/ { print $NF }' "$log")
+    [[ $instr =~ ^[0-9]+$ ]] || { echo "startup: error: no instruction count from callgrind" >&2; return 1; }
+}
+callgrind_limit_s=300
+
 names=(bare game)
 progs=("$bare" "$game")
 titles=("Bare dialog" "Vardel-images")
@@ -142,6 +177,13 @@ for ((r = 1; r <= runs; r++)); do
         rss[${names[k]}]+="$rss_kib "
     done
 done
+declare -A instrs
+if ((instructions)); then
+    for k in 0 1; do
+        count_instructions "${progs[k]}" || exit 4
+        instrs[${names[k]}]=$instr
+    done
+fi
 
 printf 'Start-up: exec to window mapped (Xvfb :%s, %s runs each, alternating)\n' "$n" "$runs"
 declare -A med_t med_m
@@ -156,7 +198,18 @@ for k in 0 1; do
     printf '      runs (ms):  %s\n' "$list_t"
     printf '      runs (KiB): %s\n' "${rss[$name]}"
 done
-awk -v gt="${med_t[game]}" -v bt="${med_t[bare]}" -v gm="${med_m[game]}" -v bm="${med_m[bare]}" 'BEGIN {
-    printf "game/bare: start-up %.3f, peak memory %.3f\n", gt / bt, gm / bm
+if ((instructions)); then
+    echo "Instructions to the first paint (callgrind, one run each)"
+    for k in 0 1; do
+        printf '%-5s %-22s %12s\n' "${names[k]}" "$(basename "${progs[k]}")" "${instrs[${names[k]}]}"
+    done
+else
+    echo "Instructions to the first paint: skipped (INSTRUCTIONS=0)"
+fi
+awk -v gt="${med_t[game]}" -v bt="${med_t[bare]}" -v gm="${med_m[game]}" -v bm="${med_m[bare]}" \
+    -v gi="${instrs[game]:-}" -v bi="${instrs[bare]:-}" 'BEGIN {
+    printf "game/bare: start-up %.3f, peak memory %.3f", gt / bt, gm / bm
+    if (bi != "") printf ", instructions %.3f", gi / bi
+    printf "\n"
 }'
-echo "aim: start-up within 1.10 of the bare dialog, peak memory within 1.10"
+echo "aim: start-up and peak memory within 1.03 of the bare dialog, instructions to the first paint within 1.05"
