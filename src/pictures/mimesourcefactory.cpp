@@ -1,6 +1,6 @@
 #include "mimesourcefactory.h"
 
-#include <QFileInfo>
+#include "picturefile.h"
 
 #include <algorithm>
 #include <vector>
@@ -84,9 +84,8 @@ QPixmap fromMimeSource(const QString& name)
 {
     if (const QImage* image = MimeSourceFactory::defaultFactory()->data(name))
         return QPixmap::fromImage(*image);
-    // Not a FIFO or a device: opening one could block for ever.
     QPixmap file;
-    if (QFileInfo(name).isFile() && file.load(name))
+    if (loadPictureFile(file, name))
         return file;
     if (!name.isEmpty())
         qWarning("fromMimeSource: no picture \"%s\" in the factory nor as a file",
