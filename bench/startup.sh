@@ -53,12 +53,13 @@ trap 'exit 130' INT TERM
 cp -RL "$repo/images" "$repo/sounds" "$work/"
 mkdir -m 700 "$work/runtime"
 
-# A display of our own, on the first free number.
+# A display of our own, on the first free number; -noreset keeps it from
+# resetting (and dropping a program still connecting) between runs.
 n=90
 while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do
     n=$((n + 1))
 done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     xdpyinfo -display ":$n" >/dev/null 2>&1 && break

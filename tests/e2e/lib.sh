@@ -121,11 +121,15 @@ stop_helper() {
 
 # An Xvfb on the first display number that is free; parallel runs race for
 # numbers, so a number counts as ours only when its lock file names our server.
+# -noreset: by default the server resets when its last running client leaves,
+# and the reset drops every connection still in its handshake. A program
+# starting while an xdotool or the previous program closes would then fail
+# with "could not connect to display".
 start_display() {
     local n=$((100 + RANDOM % 400)) attempt i lock
     for ((attempt = 0; attempt < 40; attempt++, n++)); do
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb-$n.log" 2>&1 &
         XVFB_PID=$!
         for ((i = 0; i < 100; i++)); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -158,24 +162,18 @@ start_window_manager() {
   <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
 </openbox_config>
 EOF
-    # Under a loaded machine openbox has been seen to give up at once on a
-    # display that answers; a second start then works.
-    local i attempt pid
-    for ((attempt = 1; attempt <= 3; attempt++)); do
-        HOME=$WORK/openbox-home openbox --sm-disable --config-file "$WORK/openbox-rc.xml" \
-            >>"$WORK/openbox.log" 2>&1 &
-        pid=$!
-        E2E_PIDS+=("$pid")
-        for ((i = 0; i < 100; i++)); do
-            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-                ok "openbox manages the display"
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        stop_helper "$pid"
-        sleep 0.5
+    local i pid
+    HOME=$WORK/openbox-home openbox --sm-disable --config-file "$WORK/openbox-rc.xml" \
+        >"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    for ((i = 0; i < 100; i++)); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            ok "openbox manages the display"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
     done
     fail "openbox did not start (see $WORK/openbox.log)"
 }
