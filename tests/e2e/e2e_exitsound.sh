@@ -88,7 +88,7 @@ done
 cat "$WORK"/worker-*/runs.txt >"$WORK/runs.txt" 2>/dev/null
 done_runs=$(wc -l <"$WORK/runs.txt")
 ((done_runs == EXITS)) || {
-    tail -n 5 "$WORK"/worker-*.log >&2
+    tail -n 20 "$WORK"/worker-*.log >&2
     fail "all $EXITS runs ended (only $done_runs did; see the workers' logs above)"
 }
 streams=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
