@@ -1,9 +1,6 @@
 // The window's construction: widgets, geometry, connections and texts.
 #include "form.h"
 
-#include "cardface.h"
-#include "mimesourcefactory.h"
-
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -93,7 +90,6 @@ QPushButton* makeCard(form* window, const CardWidget& card)
         button->setMaximumSize(button8MaximumSize);
     button->setCursor(QCursor(Qt::PointingHandCursor));
     button->setFocusPolicy(Qt::NoFocus);
-    setCardPicture(button, fromMimeSource(QStringLiteral("8ball.png")));
     button->setAutoDefault(false);
     return button;
 }
@@ -135,8 +131,19 @@ int fittingPointSize(QFont font, const QString& text, const QSize& box)
     const int base = font.pointSize();
     int size = helpPointSize;
     if (base > 0) {
-        while (size > smallestHelpPointSize && !fits(font, double(size) / base))
-            --size;
+        // A larger size gets a narrower box and a larger scale, so once one
+        // fails every larger one does: step from the base size, where the
+        // text usually fits, rather than down from the largest.
+        const auto ranked = [&](int s) { return fits(font, double(s) / base); };
+        size = std::clamp(base, smallestHelpPointSize + 1, helpPointSize);
+        if (ranked(size)) {
+            while (size < helpPointSize && ranked(size + 1))
+                ++size;
+        } else {
+            do
+                --size;
+            while (size > smallestHelpPointSize && !ranked(size));
+        }
         // At the base size the ranking was the real measurement.
         if (size == base)
             return size;
