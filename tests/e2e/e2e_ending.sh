@@ -26,19 +26,12 @@ mapped_windows() {
 
 # break_files KIND FILE...: spoils the FILEs in a fresh copy of the game files.
 break_files() {
-    local kind=$1 f path
+    local kind=$1 f
     shift
     GAME_DIR=$WORK/game-$((++ROW))
     copy_game_files "$GAME_DIR"
     for f in "$@"; do
-        path=$GAME_DIR/images/$f
-        case $kind in
-        missing) rm "$path" ;;
-        empty) : >"$path" ;;
-        truncated) head -c $(($(stat -c %s "$path") / 2)) "$path" >"$path.half" && mv "$path.half" "$path" ;;
-        text) printf 'not a picture\n' >"$path" ;;
-        fifo) rm "$path" && mkfifo "$path" ;;
-        esac
+        spoil_file "$kind" "$GAME_DIR/images/$f"
     done
 }
 

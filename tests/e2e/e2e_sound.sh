@@ -92,12 +92,7 @@ for kind in fifo text; do
     GAME_DIR=$WORK/game-$kind
     copy_game_files "$GAME_DIR"
     for f in wrong.wav applause.wav; do
-        rm "$GAME_DIR/sounds/$f"
-        case $kind in
-        # Opened for reading, a FIFO with no writer blocks for ever.
-        fifo) mkfifo "$GAME_DIR/sounds/$f" ;;
-        text) printf 'not a sound\n' >"$GAME_DIR/sounds/$f" ;;
-        esac
+        spoil_file "$kind" "$GAME_DIR/sounds/$f"
     done
     streams_before=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
     start_game

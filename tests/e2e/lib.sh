@@ -88,6 +88,21 @@ copy_game_files() {
     mkdir -p "$1"
     cp -RL "$E2E_REPO/images" "$E2E_REPO/sounds" "$1/"
 }
+# spoil_file KIND PATH: the game file at PATH made missing, empty, cut to its
+# first half, plain text, or a FIFO (opened for reading, a FIFO with no writer
+# blocks for ever).
+spoil_file() {
+    local path=$2
+    case $1 in
+    missing) rm "$path" ;;
+    empty) : >"$path" ;;
+    truncated) head -c $(($(stat -c %s "$path") / 2)) "$path" >"$path.half" && mv "$path.half" "$path" ;;
+    text) printf 'neither a picture nor a sound\n' >"$path" ;;
+    fifo) rm "$path" && mkfifo "$path" ;;
+    *) fail "no way to spoil a file as '$1'" ;;
+    esac
+}
+
 e2e_cleanup() {
     local i
     if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
