@@ -1,12 +1,14 @@
 // How the program ends, through the real runGame(): each case builds the
 // window anew, ends it the way a player would and checks what runGame returns.
 #include "rungame.h"
+#include "sound.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,9 +83,9 @@ int runGameEndedBy(const std::function<void(form*)>& end)
 
 enum class Ending { QuitButton, Escape, Close };
 
-// Whether a sound helper of ours runs, from the processes that Linux lists in
-// /proc; nothing where there is none.
-std::optional<bool> soundHelperRunning()
+// The process id of our sound helper, 0 when none runs, from the processes
+// that Linux lists in /proc; nothing where there is no such list.
+std::optional<qint64> soundHelperPid()
 {
     const QDir processes(QStringLiteral("/proc"));
     if (!QFile::exists(QStringLiteral("/proc/self/stat")))
@@ -101,9 +103,20 @@ std::optional<bool> soundHelperRunning()
             continue;
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
         if (stat.mid(open + 1, close - open - 1) == "vardel-sound" && fields.value(1) == ours)
-            return true;
+            return entry.toLongLong();
     }
-    return false;
+    return 0;
+}
+
+std::optional<bool> soundHelperRunning()
+{
+    const std::optional<qint64> pid = soundHelperPid();
+    return pid ? std::optional<bool>(*pid != 0) : std::nullopt;
+}
+
+QString workingDirectoryOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath();
 }
 
 // Whether the audio libraries are loaded, from the process's memory map.
@@ -128,6 +141,7 @@ private slots:
     void endsWhileRunning();
     void quitWithMismatchFaceUp();
     void missingPictureFile();
+    void soundsFollowTheWorkingDirectory();
 };
 
 void TestLifetime::endsWhileRunning_data()
@@ -269,6 +283,38 @@ void TestLifetime::missingPictureFile()
     QCOMPARE(QApplication::exec(), 7);
     QCOMPARE(lastWindowClosed.count(), 0);
     QVERIFY(QApplication::quitOnLastWindowClosed());
+}
+
+// A sound is looked for in the working directory as it stands at that play:
+// a helper started in another one makes way for one started there.
+void TestLifetime::soundsFollowTheWorkingDirectory()
+{
+    if (!soundHelperPid())
+        QSKIP("no process list to look in here");
+    const auto helperSettled = [](qint64 other) {
+        const qint64 pid = soundHelperPid().value_or(0);
+        return pid != 0 && pid != other && !workingDirectoryOf(pid).isEmpty();
+    };
+
+    ScopedGameDirectory first;
+    QVERIFY(first.isValid());
+    playSound(QStringLiteral("sounds/wrong.wav"));
+    QTRY_VERIFY(helperSettled(0));
+    const qint64 firstHelper = *soundHelperPid();
+    QCOMPARE(workingDirectoryOf(firstHelper), QDir::current().canonicalPath());
+    playSound(QStringLiteral("sounds/wrong.wav"));
+    QCOMPARE(*soundHelperPid(), firstHelper);
+
+    {
+        ScopedGameDirectory second;
+        QVERIFY(second.isValid());
+        playSound(QStringLiteral("sounds/wrong.wav"));
+        QTRY_VERIFY(helperSettled(firstHelper));
+        QCOMPARE(workingDirectoryOf(*soundHelperPid()), QDir::current().canonicalPath());
+    }
+
+    stopSounds();
+    QCOMPARE(soundHelperRunning(), std::optional<bool>(false));
 }
 
 QTEST_MAIN(TestLifetime)

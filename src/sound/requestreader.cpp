@@ -3,11 +3,11 @@
 #include "soundbank.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 
 void RequestReader::run()
 {
@@ -18,10 +18,12 @@ void RequestReader::run()
             path += char(c);
             continue;
         }
-        const QString absolutePath = QFile::decodeName(path);
+        const QString relativePath = QFile::decodeName(path);
         path.clear();
-        QMetaObject::invokeMethod(bank, [bank = bank, absolutePath] { bank->play(absolutePath); });
+        QMetaObject::invokeMethod(bank, [bank = bank, relativePath] { bank->play(relativePath); });
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    // The game has ended or died. End at once, as when the game ends us: Qt
+    // 6.4's audio teardown can crash while libpulse's thread is still busy,
+    // and nothing here is left to save or to finish.
+    std::_Exit(EXIT_SUCCESS);
 }

@@ -6,9 +6,10 @@
 class SoundBank;
 
 // Reads the requests to play from standard input, on a thread of its own
-// since the event loop cannot wait on a pipe everywhere: absolute paths, each
-// ended by a NUL byte, which no path holds. Each path reaches the bank on the
-// bank's thread; at the end of the input the application quits.
+// since the event loop cannot wait on a pipe everywhere: paths relative to the
+// working directory, each ended by a NUL byte, which no path holds. Each path
+// reaches the bank on the bank's thread. At the end of the input the process
+// ends at once.
 class RequestReader : public QThread
 {
 public:

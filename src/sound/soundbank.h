@@ -5,9 +5,9 @@
 
 class QString;
 
-// Plays WAV files, one effect kept per file: a file played again is not
-// loaded again. A sound asked for while the same file still plays starts it
-// over.
+// Plays WAV files, named relative to the working directory, one effect kept
+// per file: a file played again is not loaded again. A sound asked for while
+// the same file still plays starts it over.
 class SoundBank : public QObject
 {
 public:
@@ -15,7 +15,7 @@ public:
 
     // Ignores a file that is missing or not a regular file, and every file
     // when there is no audio output.
-    void play(const QString& absolutePath);
+    void play(const QString& relativePath);
 };
 
 #endif // SOUNDBANK_H

@@ -7,22 +7,37 @@
 #include "sound.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QtDebug>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 namespace {
+
+// The working directory as the system names it: no decoding to lose a byte.
+std::optional<std::filesystem::path> workingDirectory()
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    if (error)
+        return std::nullopt;
+    return path;
+}
 
 class SoundHelper
 {
 public:
-    SoundHelper()
+    SoundHelper() : startedIn(workingDirectory())
     {
         process.setProgram(QCoreApplication::applicationDirPath() + QLatin1String("/vardel-sound"));
+        // No working directory of its own: it inherits the game's as the
+        // system holds it, however long its path or whatever bytes it holds,
+        // and resolves the relative paths there as the game would.
         // Its warnings, such as a sound server out of reach, are the game's.
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         QObject::connect(&process, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
@@ -44,7 +59,14 @@ public:
     SoundHelper(const SoundHelper&) = delete;
     SoundHelper& operator=(const SoundHelper&) = delete;
 
-    void play(const QString& absolutePath)
+    // False once the working directory is known to have changed since the
+    // helper was made.
+    bool isIn(const std::optional<std::filesystem::path>& directory) const
+    {
+        return !directory || !startedIn || *directory == *startedIn;
+    }
+
+    void play(const QString& relativePath)
     {
         if (!available)
             return;
@@ -52,15 +74,25 @@ public:
         if (process.state() == QProcess::NotRunning)
             process.start();
         // A path holds no NUL byte, whatever else it holds.
-        process.write(QFile::encodeName(absolutePath) + '\0');
+        process.write(QFile::encodeName(relativePath) + '\0');
     }
 
 private:
     QProcess process;
+    const std::optional<std::filesystem::path> startedIn;
     bool available = true;
 };
 
 std::unique_ptr<SoundHelper> helper;
+
+// Registered once for each application object, which runs it and forgets it.
+bool endRoutinePending = false;
+
+void stopSoundsAtTheEnd()
+{
+    endRoutinePending = false;
+    stopSounds();
+}
 
 } // namespace
 
@@ -68,13 +100,19 @@ void playSound(const QString& relativePath)
 {
     if (!QCoreApplication::instance())
         return;
-    if (!helper) {
+    // The path is resolved in the working directory of this play: a helper
+    // started in another one makes way for a new one.
+    const auto directory = workingDirectory();
+    if (helper && !helper->isIn(directory))
+        helper.reset();
+    if (!helper)
         helper = std::make_unique<SoundHelper>();
-        // However the application ends, before it is gone.
-        qAddPostRoutine(stopSounds);
+    // However the application ends, before it is gone.
+    if (!endRoutinePending) {
+        qAddPostRoutine(stopSoundsAtTheEnd);
+        endRoutinePending = true;
     }
-    // Resolved now, as the working directory stands at this play.
-    helper->play(QDir::current().absoluteFilePath(relativePath));
+    helper->play(relativePath);
 }
 
 void stopSounds() { helper.reset(); }

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Ending the program while a sound plays, many times over: every exit must
-# give status 0 and leave no core.
+# Ending the program while a sound plays, many times over: every exit by the
+# player must give status 0, every death of the program must take its sound
+# helper with it within 1 s, and no run may leave a core.
 #
-# The fault this guards against shows in about one exit in some hundreds: the
-# audio back end, torn down after main, raced its own thread still busy with
-# a stream of ours that had just been closed. So the check is statistical:
-# EXITS exits (default 300), shared among WORKERS (default 3) that run side by
-# side, each with its own display and its own sound server (a server's news of
-# one worker's streams would reach the others' programs too). Each run deals 4 cards
-# and clicks 1, 2, 3, 4 at once: a mismatch of 1 and 2 plays the buzz (the
-# other clicks are refused while it shows), a pair wins the game with 3 and 4
-# and plays the applause. Then, at a random moment of the sound, "Quitter" or
-# Escape.
+# The faults this guards against show in one exit in some tens or hundreds:
+# Qt's audio back end, torn down after main, races its own thread still busy
+# with a stream that has just been closed; in the game once, and in the sound
+# helper should it ever run that teardown. So the check is statistical: EXITS
+# exits (default 400), shared among WORKERS (default 3) that run side by side,
+# each with its own display and its own sound server (a server's news of one
+# worker's streams would reach the others' programs too). Each run deals 4
+# cards and clicks 1, 2, 3, 4 at once: a mismatch of 1 and 2 plays the buzz
+# (the other clicks are refused while it shows), a pair wins the game with 3
+# and 4 and plays the applause. Then, at a random moment of the sound,
+# "Quitter", Escape, or the program sent SIGTERM or SIGKILL, as a logout or
+# the system would.
 #
 #   bash tests/e2e/e2e_exitsound.sh path/to/vardel-images
 #   EXITS=N WORKERS=N bash tests/e2e/e2e_exitsound.sh ...
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup exitsound "$@"
-EXITS=${EXITS:-300}
+EXITS=${EXITS:-400}
 WORKERS=${WORKERS:-3}
 [[ $EXITS =~ ^[1-9][0-9]*$ && $WORKERS =~ ^[1-9][0-9]*$ ]] || fail "EXITS and WORKERS are positive numbers"
 
@@ -35,7 +38,7 @@ random_delay() {
 # worker N RUNS: its own display, sound server, game directory and logs; one
 # line per run ("run STATUS HOW DELAY") in WORK/worker-N/runs.txt.
 worker() {
-    local n=$1 runs=$2 r how delay
+    local n=$1 runs=$2 r how delay helper i
     WORK=$WORK/worker-$n
     GAME_DIR=$WORK/game
     export XDG_RUNTIME_DIR=$WORK/runtime
@@ -58,14 +61,23 @@ worker() {
         click_card 4
         delay=$(random_delay)
         sleep "$delay"
-        if ((RANDOM % 2)); then
-            how=Quitter
-            click_quit
-        else
-            how=Escape
-            press_key Escape
-        fi
+        helper=$(pgrep -P "$GAME_PID" -x vardel-sound)
+        case $((RANDOM % 4)) in
+        0) how=Quitter && click_quit ;;
+        1) how=Escape && press_key Escape ;;
+        2) how=SIGTERM && kill -TERM "$GAME_PID" ;;
+        3) how=SIGKILL && kill -KILL "$GAME_PID" ;;
+        esac
         wait_game_exit 20
+        # Killed, the program ends with 128 + the signal's number.
+        [[ $how == SIGTERM && $GAME_RC == 143 || $how == SIGKILL && $GAME_RC == 137 ]] && GAME_RC=0
+        # The helper sees its input end. A zombie has ended, and init may
+        # take its time to reap it.
+        for ((i = 0; i < 10; i++)); do
+            [[ -z $helper || $(ps -o stat= -p "$helper") != [^Z]* ]] && break
+            sleep 0.1
+        done
+        ((i < 10)) || GAME_RC="$GAME_RC+helper"
         if compgen -G "$GAME_DIR/core*" >/dev/null; then
             GAME_RC="$GAME_RC+core"
             mkdir -p "$WORK/cores"
@@ -92,7 +104,7 @@ done_runs=$(wc -l <"$WORK/runs.txt")
     fail "all $EXITS runs ended (only $done_runs did; see the workers' logs above)"
 }
 streams=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
-note "$EXITS exits ($(grep -c ' Quitter ' "$WORK/runs.txt") by Quitter, $(grep -c ' Escape ' "$WORK/runs.txt") by Escape); $streams streams opened on the server"
+note "$EXITS exits ($(for how in Quitter Escape SIGTERM SIGKILL; do printf '%s %s, ' "$(grep -c " $how " "$WORK/runs.txt")" $how; done | sed 's/, $//')); $streams streams opened on the server"
 ((streams >= EXITS / 2)) || fail "most runs play a sound before they end ($streams streams for $EXITS runs)"
 ok "the runs play their sounds ($streams streams for $EXITS exits)"
 
@@ -105,6 +117,6 @@ if [[ -n $bad ]]; then
         note "$f:"
         tail -n 3 "$f" | sed 's/^/       | /' >&2
     done
-    fail "every exit during a sound gives status 0 and no core ($(wc -l <<<"$bad") of $EXITS did not)"
+    fail "every exit during a sound gives status 0 (or the signal's), no core and no helper left ($(wc -l <<<"$bad") of $EXITS did not)"
 fi
-ok "$EXITS exits during a sound: every one status 0, no core"
+ok "$EXITS exits during a sound: every one status 0 (or the signal's), no core, no helper left 1 s later"

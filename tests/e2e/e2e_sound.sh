@@ -2,8 +2,10 @@
 # The game's sounds, heard on a null sink of a PulseAudio server of our own:
 # silence until the first mismatch, wrong.wav right after it, silence on a
 # matched pair, applause.wav at the win. Then sound files that are a FIFO or
-# text: a silent game that ends as usual. Then the same game with no sound
-# server at all: it plays the same, ends, and does not flood stderr.
+# text: a silent game that ends as usual. Then folders whose paths hold a byte
+# that is not UTF-8 or are too long to name a file below them absolutely:
+# the sounds play there too. Then the same game with no sound server at all:
+# it plays the same, ends, and does not flood stderr.
 #
 #   bash tests/e2e/e2e_sound.sh path/to/vardel-images
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -108,6 +110,41 @@ for kind in fifo text; do
     streams=$(($(grep -c "'new' on sink-input" "$WORK/pulse-events.log") - streams_before))
     ((streams == 0)) || fail "sound files that are a $kind play nothing ($streams streams)"
     ok "sound files that are a $kind: a silent game, ended by Escape with status 0"
+done
+
+# --- folders that the sounds must play from, like the pictures ---------------------------
+# new_stream_within SECONDS COUNT: a stream opens on the server after the
+# first COUNT of the events log.
+new_stream_within() {
+    local i
+    for ((i = 0; i < $1 * 10; i++)); do
+        (($(grep -c "'new' on sink-input" "$WORK/pulse-events.log") > $2)) && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A byte that is not UTF-8 in the folder's path, and a folder whose own path is
+# 4,085 bytes long: "sounds/wrong.wav" opens there, its absolute path would not.
+long_dir=$WORK/long
+while ((${#long_dir} < 4085 - 201)); do long_dir+=/$(printf 'd%.0s' {1..199}); done
+long_dir+=/$(printf 'e%.0s' $(seq $((4085 - ${#long_dir} - 1))))
+mkdir -p "$long_dir" || fail "a folder with a path of 4,085 bytes is made"
+for GAME_DIR in "$WORK/bad"$'\xff'"/game" "$long_dir"; do
+    mkdir -p "$GAME_DIR"
+    # Relative to the folder: below it, a path no longer fits PATH_MAX.
+    (cd "$GAME_DIR" && cp -RL "$E2E_REPO/images" "$E2E_REPO/sounds" .) || fail "the game files are copied"
+    what="a folder whose path holds the byte 0xff"
+    ((${#GAME_DIR} > 4000)) && what="a folder whose path is ${#GAME_DIR} bytes long"
+    start_game
+    wait_window Vardel-images 20
+    streams_before=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
+    deal_until_mismatch
+    new_stream_within 3 "$streams_before" || fail "in $what the mismatch plays wrong.wav (no stream)"
+    press_key Escape
+    wait_game_exit 10
+    [[ $GAME_RC == 0 ]] || fail "in $what Escape ends the program with status 0 (got $GAME_RC)"
+    ok "in $what the pictures load and the mismatch plays wrong.wav"
 done
 stop_helper $EVENTS_PID
 GAME_DIR=$WORK/game

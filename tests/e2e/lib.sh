@@ -345,6 +345,8 @@ load_faces() {
         files+=("$f")
     done
     convert "${files[@]}" "$WORK/faces.miff"
+    # The back, where any game directory's path is short enough to open it.
+    cp "$GAME_DIR/images/noir.png" "$WORK/back.png"
     QUANTUM=$(convert xc: -format '%[fx:QuantumRange]' info:)
 }
 
@@ -355,7 +357,7 @@ card_states() {
     shift
     for n in "$@"; do
         args+=('(' mpr:shot -crop "50x50+$((CARD_X[n] + 13))+$((CARD_Y[n] + 13))" +repage
-            "$GAME_DIR/images/noir.png" -compose difference -composite ')'
+            "$WORK/back.png" -compose difference -composite ')'
             '(' "$WORK/faces.miff" null: '(' mpr:shot -crop "48x48+$((CARD_X[n] + 14))+$((CARD_Y[n] + 14))"
             +repage ')' -compose difference -layers composite ')')
     done
