@@ -7,13 +7,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
+#include <cstdio>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -48,6 +54,45 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+#ifdef Q_OS_UNIX
+// What the process writes to its standard error while it lives, where the
+// decoding library prints its complaints itself.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        if (file.open())
+            dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    QStringList lines()
+    {
+        restore();
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+    QTemporaryFile file;
+    int saved = -1;
+};
+#endif
 
 QString failureText(const QString& shortName)
 {
@@ -178,11 +223,21 @@ void TestPictureFiles::brokenContents()
     QVERIFY(breakage(dir.imagePath(QStringLiteral("Tulip.png"))));
     MessageBoxCloser closer;
 
+#ifdef Q_OS_UNIX
+    StderrCapture errors;
+#endif
     ProbeForm w;
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(closer.seen[0].text, failureText(QStringLiteral("Tulip.png")));
     QVERIFY(w.hasLoadError());
     QCOMPARE(w.loadError, 1);
+#ifdef Q_OS_UNIX
+    // The decoder's complaint about the file, if any, comes once: a file that
+    // is PNG is not decoded a second time.
+    const QStringList lines = errors.lines();
+    QVERIFY2(lines.size() == QSet<QString>(lines.begin(), lines.end()).size(),
+             qPrintable(lines.join(QLatin1String(" | "))));
+#endif
 }
 
 void TestPictureFiles::otherFormatUnderPngName()

@@ -17,8 +17,12 @@ bool loadPictureFile(QPixmap& pixmap, const QString& path)
     // the reader would load every image plugin to ask whether it reads PNG.
     QImageReader png(path, "png");
     png.setAutoDetectImageFormat(false);
-    QImage image = png.read();
-    if (!image.isNull()) {
+    // A file with the PNG signature is PNG: detection would only decode it
+    // again and print libpng's complaint a second time.
+    if (png.canRead()) {
+        QImage image = png.read();
+        if (image.isNull())
+            return false;
         pixmap = QPixmap::fromImage(std::move(image));
         return true;
     }
