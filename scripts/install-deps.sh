@@ -11,6 +11,8 @@ testing=(
     xvfb openbox xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
     # real-sound checks
     pulseaudio pulseaudio-utils sox
+    # fonts the window's texts are fitted in by the tests
+    fonts-dejavu-core fonts-urw-base35
     # leak check of a whole game; the benchmark's peak memory and instruction counts
     valgrind time
 )

@@ -7,12 +7,20 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include <memory>
 
 QPushButton* ProbeForm::card(int number) const
 {
     return findChild<QPushButton*>(QStringLiteral("button%1").arg(number));
+}
+
+void startGame(ProbeForm& w, int count)
+{
+    w.imageNumber->setValue(count);
+    QTest::mouseClick(w.newGame, Qt::LeftButton);
 }
 
 bool showsPicture(const QPushButton* button, const QPixmap& picture)

@@ -51,6 +51,9 @@ public:
     QPushButton* card(int number) const;
 };
 
+// Chooses the number of cards and clicks "Nouvelle partie", as a player does.
+void startGame(ProbeForm& w, int count);
+
 // True when the button's icon draws exactly this picture (a null picture
 // matches a null icon only).
 bool showsPicture(const QPushButton* button, const QPixmap& picture);

@@ -84,12 +84,6 @@ void checkTable(const ProbeForm& w, int count)
     }
 }
 
-void startGame(ProbeForm& w, int count)
-{
-    w.imageNumber->setValue(count);
-    QTest::mouseClick(w.newGame, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestDeal : public QObject

@@ -4,6 +4,7 @@
 #include "gametables.h"
 
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -81,12 +82,6 @@ void fireTurnBack(ProbeForm& w)
     QVERIFY(QMetaObject::invokeMethod(&w.turnBackTimer, "timeout"));
 }
 
-void startGame(ProbeForm& w, int count)
-{
-    w.imageNumber->setValue(count);
-    QTest::mouseClick(w.newGame, Qt::LeftButton);
-}
-
 // Card numbers, "T" for the turn-back running out, "N" for "Nouvelle partie".
 void play(ProbeForm& w, const QString& script)
 {
@@ -112,6 +107,25 @@ QSet<int> allUpTo(int count)
     return set;
 }
 
+// The line is whole at the label's font, which is the window's own where the
+// line fits it, else the largest smaller size at which it does.
+void checkLineFits(const QLabel& label)
+{
+    const auto widthAt = [&](int pointSize) {
+        QLabel probe(label.text());
+        QFont font = label.font();
+        font.setPointSize(pointSize);
+        probe.setFont(font);
+        return probe.sizeHint().width();
+    };
+    const int own = label.parentWidget()->font().pointSize();
+    const int size = label.font().pointSize();
+    QVERIFY2(widthAt(size) <= label.width(), qPrintable(label.text()));
+    QVERIFY2(size <= own, qPrintable(QStringLiteral("%1 pt at %2 pt").arg(size).arg(own)));
+    if (size < own)
+        QVERIFY2(widthAt(size + 1) > label.width(), qPrintable(QString::number(size)));
+}
+
 #define RETURN_IF_FAILED()                                                                         \
     do {                                                                                           \
         if (QTest::currentTestFailed())                                                            \
@@ -130,6 +144,7 @@ private slots:
 
     void winLine_data();
     void winLine();
+    void nextWinStartsFromTheLabelsFont();
     void transitions_data();
     void transitions();
     void clicksOutOfTheDealIgnored();
@@ -175,6 +190,11 @@ void TestGame::winLine_data()
                                 << QString::fromUtf8("Bravo !! Gagné en 4 coups et 2 erreurs");
     QTest::newRow("24 cards, five errors")
         << 24 << 5 << QString::fromUtf8("Bravo !! Gagné en 17 coups et 5 erreurs");
+    // Wider than the label at the label's own font.
+    QTest::newRow("100 errors") << 4 << 100
+                                << QString::fromUtf8("Bravo !! Gagné en 102 coups et 100 erreurs");
+    QTest::newRow("24 cards, 130 errors")
+        << 24 << 130 << QString::fromUtf8("Bravo !! Gagné en 142 coups et 130 erreurs");
 }
 
 void TestGame::winLine()
@@ -197,6 +217,27 @@ void TestGame::winLine()
     checkFaces(*w, allUpTo(count));
     QCOMPARE(w->congratsLabel->text(), line);
     QVERIFY(w->congratsLabel->text().contains(QChar(0x00E9)));
+    checkLineFits(*w->congratsLabel);
+}
+
+// A line that needed a smaller size leaves none behind for the next win.
+void TestGame::nextWinStartsFromTheLabelsFont()
+{
+    const QFont own = w->congratsLabel->font();
+    startGame(*w, 4);
+    for (int i = 0; i < 100; ++i) {
+        play(*w, "1 3 T");
+        RETURN_IF_FAILED();
+    }
+    play(*w, "1 2 3 4");
+    RETURN_IF_FAILED();
+    QVERIFY(w->congratsLabel->font().pointSize() < own.pointSize());
+
+    startGame(*w, 4);
+    play(*w, "1 2 3 4");
+    RETURN_IF_FAILED();
+    QCOMPARE(w->congratsLabel->text(), QString::fromUtf8("Bravo !! Gagné en 2 coups et 0 erreur"));
+    QCOMPARE(w->congratsLabel->font(), own);
 }
 
 void TestGame::transitions_data()

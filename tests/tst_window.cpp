@@ -5,6 +5,7 @@
 // start state is read.
 #include "cardface.h"
 #include "gametables.h"
+#include "imagecollection.h"
 #include "mimesourcefactory.h"
 #include "testsupport.h"
 
@@ -205,6 +206,28 @@ void sendWheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(target, &wheel);
 }
 
+// Notes every name the default factory is asked for, ahead of the
+// collection, and answers none of them itself.
+class RecordingFactory : public MimeSourceFactory
+{
+public:
+    RecordingFactory()
+    {
+        cleanupImageCollection();
+        addFactory(this);
+        initImageCollection();
+    }
+    ~RecordingFactory() override { removeFactory(this); }
+
+    const QImage* data(const QString& name) const override
+    {
+        asked.append(name);
+        return nullptr;
+    }
+
+    mutable QStringList asked;
+};
+
 } // namespace
 
 using PlayerAction = std::function<void(form&)>;
@@ -226,6 +249,7 @@ private slots:
     void languageChangeAgainKeepsState();
 
     void cards();
+    void firstFacesComeFromTheCollection();
     void nothingTakesFocus();
     void tabNeverReachesAButton();
     void returnClicksNothing_data();
@@ -240,6 +264,7 @@ private slots:
     void fieldMenusOfferNoEditing_data();
     void fieldMenusOfferNoEditing();
 
+    void helpTextFitsItsLabel_data();
     void helpTextFitsItsLabel();
     void separatorLine();
     void startState();
@@ -385,6 +410,14 @@ void TestWindow::cards()
         QVERIFY2(!card->isEnabled(), name);
         QVERIFY2(card->isVisible(), name);
     }
+}
+
+void TestWindow::firstFacesComeFromTheCollection()
+{
+    RecordingFactory recorder;
+    form w;
+    // Once for each card, and nothing else.
+    QCOMPARE(recorder.asked, QStringList(24, QStringLiteral("8ball.png")));
 }
 
 void TestWindow::nothingTakesFocus()
@@ -675,8 +708,29 @@ void TestWindow::fieldMenusOfferNoEditing()
     QCOMPARE(edit->text(), shown);
 }
 
+void TestWindow::helpTextFitsItsLabel_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the platform's font") << QString() << 0;
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}) {
+        for (int size : {7, 9, 11, 13})
+            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
+    }
+}
+
+// The size is the largest up to 11 points at which a label of that font
+// really holds the text, whatever the application's font.
 void TestWindow::helpTextFitsItsLabel()
 {
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+
+    const QFont platformFont = QApplication::font();
+    if (!family.isEmpty())
+        QApplication::setFont(QFont(family, pointSize));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(platformFont); });
+
     form w;
     QLabel* help = w.textLabel3;
     QVERIFY(help->wordWrap());
@@ -684,12 +738,12 @@ void TestWindow::helpTextFitsItsLabel()
     const Qt::Alignment horizontal = help->alignment() & Qt::AlignHorizontal_Mask;
     QVERIFY(horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft);
 
-    QVERIFY(help->heightForWidth(329) <= 38);
-    const int size = help->font().pointSize();
-    QVERIFY2(size <= 11, qPrintable(QString::number(size)));
-    QVERIFY(helpTextFits(*help, size));
-    if (size < 11)
-        QVERIFY2(!helpTextFits(*help, size + 1), qPrintable(QString::number(size)));
+    int largestFitting = 11;
+    while (largestFitting > 6 && !helpTextFits(*help, largestFitting))
+        --largestFitting;
+    QCOMPARE(help->font().pointSize(), largestFitting);
+    if (largestFitting > 6)
+        QVERIFY(help->heightForWidth(329) <= 38);
 }
 
 void TestWindow::separatorLine()

@@ -1,7 +1,11 @@
 // The window's construction: widgets, geometry, connections and texts.
 #include "form.h"
 
-#include <QFontMetrics>
+#include "cardface.h"
+#include "fittingtext.h"
+#include "gametables.h"
+#include "mimesourcefactory.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +23,6 @@ constexpr QSize windowSize(630, 350);
 constexpr QSize cardMinimumSize(48, 48);
 constexpr QSize button8MaximumSize(600, 400);
 constexpr int helpPointSize = 11;
-constexpr int smallestHelpPointSize = 6;
 constexpr int cardCountMinimum = 4;
 constexpr int cardCountMaximum = 24;
 constexpr int cardCountStep = 4;
@@ -70,8 +73,7 @@ const CardWidget cardWidgets[] = {
     {15, "button15", QRect(473, 180, 76, 76), &form::button15, SLOT(answer15())},
 };
 constexpr int cardsBeforeControls = 22;
-constexpr int cardCount = int(std::size(cardWidgets));
-static_assert(cardCount == 24);
+static_assert(std::size(cardWidgets) == cardCount);
 
 // number: 1 to 24.
 const CardWidget& cardWidget(int number)
@@ -90,6 +92,9 @@ QPushButton* makeCard(form* window, const CardWidget& card)
         button->setMaximumSize(button8MaximumSize);
     button->setCursor(QCursor(Qt::PointingHandCursor));
     button->setFocusPolicy(Qt::NoFocus);
+    // The first face, from the compiled-in collection; init() covers it
+    // before the window ever shows.
+    setCardPicture(button, fromMimeSource(QStringLiteral("8ball.png")));
     button->setAutoDefault(false);
     return button;
 }
@@ -108,52 +113,6 @@ Widget* makeWidget(form* window, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
-}
-
-// The layout was drawn for a narrower default font than Debian's: there the
-// help text needs three lines at 11 points and its label holds two. Keep 11
-// points where the text fits, else the largest size at which it does. Should
-// not even the smallest size fit, the label cuts the text at that size.
-//
-// Every size measured costs a font engine of its own. So the sizes are ranked
-// with the font as it stands, whose engine the other labels need anyway: set
-// at size s in a box w wide, the text takes what it takes at the base size in
-// a box w * base / s wide, scaled by s / base. Only the size so found is then
-// measured at its own size, and smaller ones should it not fit after all.
-int fittingPointSize(QFont font, const QString& text, const QSize& box)
-{
-    const auto fits = [&](const QFont& measured, double scale) {
-        const int width = int(box.width() / scale);
-        const QRect needed = QFontMetrics(measured).boundingRect(
-            QRect(0, 0, width, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
-        return needed.height() * scale <= box.height() && needed.width() <= width;
-    };
-    const int base = font.pointSize();
-    int size = helpPointSize;
-    if (base > 0) {
-        // A larger size gets a narrower box and a larger scale, so once one
-        // fails every larger one does: step from the base size, where the
-        // text usually fits, rather than down from the largest.
-        const auto ranked = [&](int s) { return fits(font, double(s) / base); };
-        size = std::clamp(base, smallestHelpPointSize + 1, helpPointSize);
-        if (ranked(size)) {
-            while (size < helpPointSize && ranked(size + 1))
-                ++size;
-        } else {
-            do
-                --size;
-            while (size > smallestHelpPointSize && !ranked(size));
-        }
-        // At the base size the ranking was the real measurement.
-        if (size == base)
-            return size;
-    }
-    for (; size > smallestHelpPointSize; --size) {
-        font.setPointSize(size);
-        if (fits(font, 1.0))
-            return size;
-    }
-    return smallestHelpPointSize;
 }
 
 } // namespace
@@ -209,8 +168,10 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
     congratsLabel = makeWidget<QLabel>(this, "congratsLabel", QRect(357, 10, 255, 30));
 
     textLabel3 = makeWidget<QLabel>(this, "textLabel3", QRect(8, 5, 329, 38));
+    // 11 points where the text fits, else the largest size at which it does.
     QFont helpFont(textLabel3->font());
-    helpFont.setPointSize(fittingPointSize(helpFont, trUtf8(helpText), textLabel3->size()));
+    helpFont.setPointSize(fittingPointSize(helpFont, trUtf8(helpText), textLabel3->size(),
+                                           helpPointSize, TextLines::Wrapped));
     textLabel3->setFont(helpFont);
     textLabel3->setAlignment(Qt::AlignVCenter);
     textLabel3->setWordWrap(true);

@@ -4,6 +4,7 @@
 
 #include "cardface.h"
 #include "deal.h"
+#include "fittingtext.h"
 #include "gametables.h"
 #include "picturefile.h"
 #include "sound.h"
@@ -24,7 +25,6 @@ QList<int> foundPositions;
 
 namespace {
 
-constexpr int cardCount = 24;
 constexpr int pictureCount = 24;
 constexpr int millisecondsPerSecond = 1000;
 
@@ -201,7 +201,8 @@ void form::answer(int ansNumb)
             line += QString::fromLatin1(" coups et ");
             line += QString::number(errorCount);
             line += QString::fromLatin1(errorCount > 1 ? " erreurs" : " erreur");
-            congratsLabel->setText(line);
+            // From 100 errors on, the line is wider than the label at some fonts.
+            setFittingText(congratsLabel, line);
             congratsLabel->show();
         }
         return;

@@ -9,6 +9,9 @@
 
 class QPushButton;
 
+// Cards are numbered 1 to cardCount: three rows of eight.
+inline constexpr int cardCount = 24;
+
 // One card in play: the picture it hides and its card number.
 struct CardEntry
 {
