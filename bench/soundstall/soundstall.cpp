@@ -177,7 +177,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int status = measure();
-    // The sound thread must end while the application still exists.
+    // The sound helper ends with the game, as in the game itself.
     stopSounds();
     return status;
 }
