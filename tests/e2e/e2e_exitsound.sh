@@ -8,8 +8,7 @@
 # with a stream that has just been closed; in the game once, and in the sound
 # helper should it ever run that teardown. So the check is statistical: EXITS
 # exits (default 400), shared among WORKERS (default 3) that run side by side,
-# each with its own display and its own sound server (a server's news of one
-# worker's streams would reach the others' programs too). Each run deals 4
+# each with its own display and its own sound server. Each run deals 4
 # cards and clicks 1, 2, 3, 4 at once: a mismatch of 1 and 2 plays the buzz
 # (the other clicks are refused while it shows), a pair wins the game with 3
 # and 4 and plays the applause. Then, at a random moment of the sound,
@@ -38,18 +37,9 @@ random_delay() {
 # worker N RUNS: its own display, sound server, game directory and logs; one
 # line per run ("run STATUS HOW DELAY") in WORK/worker-N/runs.txt.
 worker() {
-    local n=$1 runs=$2 r how delay helper i
-    WORK=$WORK/worker-$n
-    GAME_DIR=$WORK/game
-    export XDG_RUNTIME_DIR=$WORK/runtime
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    copy_game_files "$GAME_DIR"
-    E2E_PIDS=()
-    trap 'kill "$GAME_PID" "${E2E_PIDS[@]}" "$XVFB_PID" 2>/dev/null' EXIT
+    local runs=$2 r how delay helper i
+    start_worker "$1"
     start_display >/dev/null
-    start_sound_server >/dev/null
-    pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
-    E2E_PIDS+=($!)
     for ((r = 1; r <= runs; r++)); do
         start_game
         wait_window Vardel-images 20
@@ -88,35 +78,10 @@ worker() {
     done
 }
 
-pids=()
-for ((w = 1; w <= WORKERS; w++)); do
-    worker "$w" $(((EXITS + WORKERS - w) / WORKERS)) >"$WORK/worker-$w.log" 2>&1 &
-    pids+=($!)
-done
-for pid in "${pids[@]}"; do
-    wait "$pid" || true
-done
+run_workers "$EXITS" "$WORKERS" worker
+note "$EXITS exits ($(for how in Quitter Escape SIGTERM SIGKILL; do printf '%s %s, ' "$(grep -c " $how " "$WORK/runs.txt")" $how; done | sed 's/, $//')); $STREAMS streams opened on the servers"
+((STREAMS >= EXITS / 2)) || fail "most runs play a sound before they end ($STREAMS streams for $EXITS runs)"
+ok "the runs play their sounds ($STREAMS streams for $EXITS exits)"
 
-cat "$WORK"/worker-*/runs.txt >"$WORK/runs.txt" 2>/dev/null
-done_runs=$(wc -l <"$WORK/runs.txt")
-((done_runs == EXITS)) || {
-    tail -n 20 "$WORK"/worker-*.log >&2
-    fail "all $EXITS runs ended (only $done_runs did; see the workers' logs above)"
-}
-streams=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
-note "$EXITS exits ($(for how in Quitter Escape SIGTERM SIGKILL; do printf '%s %s, ' "$(grep -c " $how " "$WORK/runs.txt")" $how; done | sed 's/, $//')); $streams streams opened on the server"
-((streams >= EXITS / 2)) || fail "most runs play a sound before they end ($streams streams for $EXITS runs)"
-ok "the runs play their sounds ($streams streams for $EXITS exits)"
-
-bad=$(awk '$2 != "0"' "$WORK/runs.txt")
-if [[ -n $bad ]]; then
-    note "runs that did not end with status 0 (run status how delay):"
-    sed 's/^/       /' <<<"$bad" >&2
-    for f in "$WORK"/worker-*/game-*.err; do
-        [[ -e $f ]] || continue
-        note "$f:"
-        tail -n 3 "$f" | sed 's/^/       | /' >&2
-    done
-    fail "every exit during a sound gives status 0 (or the signal's), no core and no helper left ($(wc -l <<<"$bad") of $EXITS did not)"
-fi
+check_runs "every exit during a sound gives status 0 (or the signal's), no core and no helper left"
 ok "$EXITS exits during a sound: every one status 0 (or the signal's), no core, no helper left 1 s later"

@@ -28,17 +28,8 @@ random_delay() { awk -v r="$RANDOM" 'BEGIN { printf "%.2f", 0.1 + r / 32767 * 4.
 # worker N RUNS: its own sound server and game directory; one line per run
 # ("run STATUS DELAY") in WORK/worker-N/runs.txt.
 worker() {
-    local n=$1 runs=$2 r delay rc
-    WORK=$WORK/worker-$n
-    GAME_DIR=$WORK/game
-    export XDG_RUNTIME_DIR=$WORK/runtime
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    copy_game_files "$GAME_DIR"
-    E2E_PIDS=()
-    trap 'kill "${E2E_PIDS[@]}" 2>/dev/null' EXIT
-    start_sound_server >/dev/null
-    pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
-    E2E_PIDS+=($!)
+    local runs=$2 r delay rc
+    start_worker "$1"
     for ((r = 1; r <= runs; r++)); do
         delay=$(random_delay)
         # The input ends when the writer does, as when the game dies.
@@ -55,35 +46,10 @@ worker() {
     done
 }
 
-pids=()
-for ((w = 1; w <= WORKERS; w++)); do
-    worker "$w" $(((RUNS + WORKERS - w) / WORKERS)) >"$WORK/worker-$w.log" 2>&1 &
-    pids+=($!)
-done
-for pid in "${pids[@]}"; do
-    wait "$pid" || true
-done
+run_workers "$RUNS" "$WORKERS" worker
+note "$RUNS runs; $STREAMS streams opened on the servers"
+((STREAMS >= RUNS / 2)) || fail "most runs play the applause ($STREAMS streams for $RUNS runs)"
+ok "the runs play the applause ($STREAMS streams for $RUNS runs)"
 
-cat "$WORK"/worker-*/runs.txt >"$WORK/runs.txt" 2>/dev/null
-done_runs=$(wc -l <"$WORK/runs.txt")
-((done_runs == RUNS)) || {
-    cat "$WORK"/worker-*.log >&2
-    fail "all $RUNS runs ended (only $done_runs did; see the workers' logs above)"
-}
-streams=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
-note "$RUNS runs; $streams streams opened on the servers"
-((streams >= RUNS / 2)) || fail "most runs play the applause ($streams streams for $RUNS runs)"
-ok "the runs play the applause ($streams streams for $RUNS runs)"
-
-bad=$(awk '$2 != "0"' "$WORK/runs.txt")
-if [[ -n $bad ]]; then
-    note "runs that did not end with status 0 (run status delay):"
-    sed 's/^/       /' <<<"$bad" >&2
-    for f in "$WORK"/worker-*/helper-*.err; do
-        [[ -e $f ]] || continue
-        note "$f:"
-        tail -n 3 "$f" | sed 's/^/       | /' >&2
-    done
-    fail "every end of input gives status 0 and no core ($(wc -l <<<"$bad") of $RUNS did not)"
-fi
+check_runs "every end of input gives status 0 and no core"
 ok "$RUNS ends of input, during or after the applause: every one status 0, no core"

@@ -566,3 +566,63 @@ check_congrats() {
         fail "the label reads '$want' (OCR: '$text')"
     fi
 }
+
+# --- many runs side by side --------------------------------------------------------
+# For faults that show once in some tens or hundreds of runs: workers that run
+# side by side, each with a sound server of its own (a server's news of one
+# worker's streams would reach the others' programs too).
+
+# start_worker N: in a worker, its own WORK (WORK/worker-N), game directory,
+# runtime folder and sound server, whose events go to WORK/pulse-events.log.
+start_worker() {
+    WORK=$WORK/worker-$1
+    GAME_DIR=$WORK/game
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    copy_game_files "$GAME_DIR"
+    E2E_PIDS=()
+    trap 'kill "$GAME_PID" "${E2E_PIDS[@]}" "$XVFB_PID" 2>/dev/null' EXIT
+    start_sound_server >/dev/null
+    pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
+    E2E_PIDS+=($!)
+}
+
+# run_workers RUNS WORKERS FUNCTION: "FUNCTION N COUNT" for each worker N,
+# COUNT its share of RUNS, side by side; each writes a line "run STATUS ..."
+# for each of its runs to its runs.txt, and keeps what a failed run printed in
+# its *-RUN.err. Gathers the lines in WORK/runs.txt and fails unless all RUNS
+# came; sets STREAMS, the streams that the workers' servers opened.
+STREAMS=0
+run_workers() {
+    local runs=$1 workers=$2 function=$3 w pid pids=() done_runs
+    for ((w = 1; w <= workers; w++)); do
+        "$function" "$w" $(((runs + workers - w) / workers)) >"$WORK/worker-$w.log" 2>&1 &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || true
+    done
+    cat "$WORK"/worker-*/runs.txt >"$WORK/runs.txt" 2>/dev/null
+    done_runs=$(wc -l <"$WORK/runs.txt")
+    ((done_runs == runs)) || {
+        tail -n 20 "$WORK"/worker-*.log >&2
+        fail "all $runs runs ended (only $done_runs did; see the workers' logs above)"
+    }
+    STREAMS=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
+}
+
+# check_runs WHAT: fails when a run's STATUS is not 0, naming each such run
+# with the last lines it printed; WHAT says what every run must do.
+check_runs() {
+    local bad f
+    bad=$(awk '$2 != "0"' "$WORK/runs.txt")
+    [[ -z $bad ]] && return 0
+    note "runs that did not end as they must (run status ...):"
+    sed 's/^/       /' <<<"$bad" >&2
+    for f in "$WORK"/worker-*/*-*.err; do
+        [[ -e $f ]] || continue
+        note "$f:"
+        tail -n 3 "$f" | sed 's/^/       | /' >&2
+    done
+    fail "$1 ($(wc -l <<<"$bad") of $(wc -l <"$WORK/runs.txt") did not)"
+}
