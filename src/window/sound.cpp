@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,8 @@ std::optional<std::filesystem::path> workingDirectory()
 class SoundHelper
 {
 public:
-    SoundHelper() : startedIn(workingDirectory())
+    explicit SoundHelper(std::optional<std::filesystem::path> directory)
+        : startedIn(std::move(directory))
     {
         process.setProgram(QCoreApplication::applicationDirPath() + QLatin1String("/vardel-sound"));
         // No working directory of its own: it inherits the game's as the
@@ -106,7 +108,7 @@ void playSound(const QString& relativePath)
     if (helper && !helper->isIn(directory))
         helper.reset();
     if (!helper)
-        helper = std::make_unique<SoundHelper>();
+        helper = std::make_unique<SoundHelper>(directory);
     // However the application ends, before it is gone.
     if (!endRoutinePending) {
         qAddPostRoutine(stopSoundsAtTheEnd);
