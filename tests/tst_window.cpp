@@ -742,8 +742,7 @@ void TestWindow::helpTextFitsItsLabel()
     while (largestFitting > 6 && !helpTextFits(*help, largestFitting))
         --largestFitting;
     QCOMPARE(help->font().pointSize(), largestFitting);
-    if (largestFitting > 6)
-        QVERIFY(help->heightForWidth(329) <= 38);
+    QVERIFY(help->heightForWidth(329) <= 38);
 }
 
 void TestWindow::separatorLine()

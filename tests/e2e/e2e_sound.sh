@@ -96,7 +96,7 @@ for kind in fifo text; do
     for f in wrong.wav applause.wav; do
         spoil_file "$kind" "$GAME_DIR/sounds/$f"
     done
-    streams_before=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
+    streams_before=$(streams_opened)
     start_game
     wait_window Vardel-images 20
     click $DURATION_DOWN_XY
@@ -107,7 +107,7 @@ for kind in fifo text; do
     press_key Escape
     wait_game_exit 10
     [[ $GAME_RC == 0 ]] || fail "sound files that are a $kind: Escape ends the program with status 0 (got $GAME_RC)"
-    streams=$(($(grep -c "'new' on sink-input" "$WORK/pulse-events.log") - streams_before))
+    streams=$(($(streams_opened) - streams_before))
     ((streams == 0)) || fail "sound files that are a $kind play nothing ($streams streams)"
     ok "sound files that are a $kind: a silent game, ended by Escape with status 0"
 done
@@ -118,7 +118,7 @@ done
 new_stream_within() {
     local i
     for ((i = 0; i < $1 * 10; i++)); do
-        (($(grep -c "'new' on sink-input" "$WORK/pulse-events.log") > $2)) && return 0
+        (($(streams_opened) > $2)) && return 0
         sleep 0.1
     done
     return 1
@@ -131,14 +131,12 @@ while ((${#long_dir} < 4085 - 201)); do long_dir+=/$(printf 'd%.0s' {1..199}); d
 long_dir+=/$(printf 'e%.0s' $(seq $((4085 - ${#long_dir} - 1))))
 mkdir -p "$long_dir" || fail "a folder with a path of 4,085 bytes is made"
 for GAME_DIR in "$WORK/bad"$'\xff'"/game" "$long_dir"; do
-    mkdir -p "$GAME_DIR"
-    # Relative to the folder: below it, a path no longer fits PATH_MAX.
-    (cd "$GAME_DIR" && cp -RL "$E2E_REPO/images" "$E2E_REPO/sounds" .) || fail "the game files are copied"
+    copy_game_files "$GAME_DIR" || fail "the game files are copied"
     what="a folder whose path holds the byte 0xff"
     ((${#GAME_DIR} > 4000)) && what="a folder whose path is ${#GAME_DIR} bytes long"
     start_game
     wait_window Vardel-images 20
-    streams_before=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
+    streams_before=$(streams_opened)
     deal_until_mismatch
     new_stream_within 3 "$streams_before" || fail "in $what the mismatch plays wrong.wav (no stream)"
     press_key Escape

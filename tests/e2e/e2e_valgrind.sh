@@ -31,7 +31,7 @@ finish_game
 check_congrats 20
 sleep 3 # the applause plays out and its effect goes
 
-streams=$(grep -c "'new' on sink-input" "$WORK/pulse-events.log")
+streams=$(streams_opened)
 ((streams >= 2)) || fail "under memcheck the mismatch and the win each play a sound ($streams streams)"
 ok "under memcheck the sounds play ($streams streams on the server)"
 

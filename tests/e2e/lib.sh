@@ -84,9 +84,15 @@ e2e_setup() {
 
 # copy_game_files DIR: a copy of images/ and sounds/ of DIR's own, which the
 # checks may spoil (links are followed, so the repository's files stay safe).
+# Copied from inside DIR, so that DIR's path may be as long as a path can be.
 copy_game_files() {
-    mkdir -p "$1"
-    cp -RL "$E2E_REPO/images" "$E2E_REPO/sounds" "$1/"
+    mkdir -p "$1" && (cd "$1" && cp -RL "$E2E_REPO/images" "$E2E_REPO/sounds" .)
+}
+
+# streams_opened [LOG...]: the streams opened on the sound server, as told by
+# "pactl subscribe" in LOG (default WORK/pulse-events.log).
+streams_opened() {
+    cat "${@:-$WORK/pulse-events.log}" | grep -c "'new' on sink-input"
 }
 # spoil_file KIND PATH: the game file at PATH made missing, empty, cut to its
 # first half, plain text, or a FIFO (opened for reading, a FIFO with no writer
@@ -608,7 +614,7 @@ run_workers() {
         tail -n 20 "$WORK"/worker-*.log >&2
         fail "all $runs runs ended (only $done_runs did; see the workers' logs above)"
     }
-    STREAMS=$(cat "$WORK"/worker-*/pulse-events.log | grep -c "'new' on sink-input")
+    STREAMS=$(streams_opened "$WORK"/worker-*/pulse-events.log)
 }
 
 # check_runs WHAT: fails when a run's STATUS is not 0, naming each such run
