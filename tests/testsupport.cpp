@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +31,32 @@ bool showsPicture(const QPushButton* button, const QPixmap& picture)
     const QImage shown =
         button->icon().pixmap(picture.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
     return shown == picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void checkTextFits(const QLabel& label)
+{
+    // A real label's own measure, not the one the window fits with.
+    const auto fitsAt = [&](int pointSize) {
+        QLabel probe(label.text());
+        QFont font = label.font();
+        font.setPointSize(pointSize);
+        probe.setFont(font);
+        const QSize needed = probe.sizeHint();
+        return needed.width() <= label.width() && needed.height() <= label.height();
+    };
+    const QString what = label.objectName() + QStringLiteral(": ") + label.text();
+    const int own = label.parentWidget()->font().pointSize();
+    const int size = label.font().pointSize();
+    QVERIFY2(fitsAt(size), qPrintable(QStringLiteral("%1 cut at %2 pt").arg(what).arg(size)));
+    QVERIFY2(
+        size <= own,
+        qPrintable(
+            QStringLiteral("%1 at %2 pt, above the window's %3 pt").arg(what).arg(size).arg(own)));
+    if (size < own)
+        QVERIFY2(!fitsAt(size + 1),
+                 qPrintable(QStringLiteral("%1 shrunk to %2 pt, yet it fits one point larger")
+                                .arg(what)
+                                .arg(size)));
 }
 
 ScriptedRandom::ScriptedRandom(std::vector<unsigned> values) : count(std::make_shared<int>(0))

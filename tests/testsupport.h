@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class QLabel;
 class QPushButton;
 
 // The window with its game state opened for reading (and, for tests, writing).
@@ -57,6 +58,10 @@ void startGame(ProbeForm& w, int count);
 // True when the button's icon draws exactly this picture (a null picture
 // matches a null icon only).
 bool showsPicture(const QPushButton* button, const QPixmap& picture);
+
+// Fails the test unless a one-line label holds its whole text, at the
+// window's font or, where that is too big, at the largest size that holds it.
+void checkTextFits(const QLabel& label);
 
 // Feeds the deal from a list of values, repeated, for as long as it lives.
 class ScriptedRandom

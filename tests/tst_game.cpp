@@ -109,23 +109,6 @@ QSet<int> allUpTo(int count)
 
 // The line is whole at the label's font, which is the window's own where the
 // line fits it, else the largest smaller size at which it does.
-void checkLineFits(const QLabel& label)
-{
-    const auto widthAt = [&](int pointSize) {
-        QLabel probe(label.text());
-        QFont font = label.font();
-        font.setPointSize(pointSize);
-        probe.setFont(font);
-        return probe.sizeHint().width();
-    };
-    const int own = label.parentWidget()->font().pointSize();
-    const int size = label.font().pointSize();
-    QVERIFY2(widthAt(size) <= label.width(), qPrintable(label.text()));
-    QVERIFY2(size <= own, qPrintable(QStringLiteral("%1 pt at %2 pt").arg(size).arg(own)));
-    if (size < own)
-        QVERIFY2(widthAt(size + 1) > label.width(), qPrintable(QString::number(size)));
-}
-
 #define RETURN_IF_FAILED()                                                                         \
     do {                                                                                           \
         if (QTest::currentTestFailed())                                                            \
@@ -217,7 +200,7 @@ void TestGame::winLine()
     checkFaces(*w, allUpTo(count));
     QCOMPARE(w->congratsLabel->text(), line);
     QVERIFY(w->congratsLabel->text().contains(QChar(0x00E9)));
-    checkLineFits(*w->congratsLabel);
+    checkTextFits(*w->congratsLabel);
 }
 
 // A line that needed a smaller size leaves none behind for the next win.

@@ -187,6 +187,60 @@ void chooseMenuEntry(QLineEdit* edit, const QString& entry)
     });
 }
 
+// Desktop fonts at the sizes desktops use; the families come with the test
+// set of scripts/install-deps.sh.
+const char* const desktopFamilies[] = {"DejaVu Sans", "Cantarell", "Liberation Sans",
+                                       "Nimbus Sans"};
+constexpr int desktopPointSizes[] = {9, 10, 11, 12};
+
+// The application's font for as long as it lives; fails when the family is
+// not installed, since a stand-in would prove nothing of it.
+class ScopedApplicationFont
+{
+public:
+    ScopedApplicationFont(const QString& family, int pointSize) : previous(QApplication::font())
+    {
+        if (family.isEmpty())
+            return;
+        const QFont font(family, pointSize);
+        // fontconfig names a family with its foundry when there are several.
+        const QString used = QFontInfo(font).family();
+        installed = used == family || used.startsWith(family + QStringLiteral(" ["));
+        QApplication::setFont(font);
+    }
+    ~ScopedApplicationFont() { QApplication::setFont(previous); }
+    ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+    ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+    bool isInstalled() const { return installed; }
+
+private:
+    QFont previous;
+    bool installed = true;
+};
+
+// The room an editing field leaves for its text, less the line edit's own
+// margins, holds every text the field can show. The digits' ink is what must
+// be seen: a tall font's line may overhang the room with nothing drawn there.
+void checkFieldHolds(const QAbstractSpinBox& field, const QStringList& texts)
+{
+    const QLineEdit* edit = field.findChild<QLineEdit*>();
+    const QFontMetrics metrics(edit->font());
+    constexpr int lineEditMargin = 2; // each side, inside QLineEdit
+    const QRect room = edit->contentsRect().adjusted(lineEditMargin, 0, -lineEditMargin, 0);
+    for (const QString& text : texts) {
+        const QSize needed(metrics.horizontalAdvance(text),
+                           metrics.tightBoundingRect(text).height());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 cuts \"%2\": %3x%4 needed, %5x%6 there")
+                                .arg(field.objectName(), text)
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+}
+
 bool helpTextFits(const QLabel& label, int pointSize)
 {
     QLabel probe(label.text());
@@ -266,6 +320,8 @@ private slots:
 
     void helpTextFitsItsLabel_data();
     void helpTextFitsItsLabel();
+    void controlsHoldTheirTexts_data();
+    void controlsHoldTheirTexts();
     void separatorLine();
     void startState();
 };
@@ -726,10 +782,8 @@ void TestWindow::helpTextFitsItsLabel()
     QFETCH(QString, family);
     QFETCH(int, pointSize);
 
-    const QFont platformFont = QApplication::font();
-    if (!family.isEmpty())
-        QApplication::setFont(QFont(family, pointSize));
-    const auto restore = qScopeGuard([&] { QApplication::setFont(platformFont); });
+    const ScopedApplicationFont font(family, pointSize);
+    QVERIFY2(font.isInstalled(), qPrintable(family + QStringLiteral(" is not installed")));
 
     form w;
     QLabel* help = w.textLabel3;
@@ -743,6 +797,53 @@ void TestWindow::helpTextFitsItsLabel()
         --largestFitting;
     QCOMPARE(help->font().pointSize(), largestFitting);
     QVERIFY(help->heightForWidth(329) <= 38);
+}
+
+void TestWindow::controlsHoldTheirTexts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the platform's font") << QString() << 0;
+    for (const char* family : desktopFamilies) {
+        for (int size : desktopPointSizes)
+            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
+    }
+}
+
+// The two field labels keep the window's font where their texts fit at it,
+// else take the largest size that fits; buttons and fields hold theirs as
+// they are.
+void TestWindow::controlsHoldTheirTexts()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    const ScopedApplicationFont font(family, pointSize);
+    QVERIFY2(font.isInstalled(), qPrintable(family + QStringLiteral(" is not installed")));
+
+    form w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QCOMPARE(w.textLabel1->text(), QString::fromUtf8("Durée (sec.)"));
+    QCOMPARE(w.textLabel2->text(), QStringLiteral("Nombre d'images"));
+    for (const QLabel* label : {w.textLabel1, w.textLabel2})
+        checkTextFits(*label);
+
+    for (const QPushButton* button : {w.newGame, w.quitButton}) {
+        QVERIFY2(button->sizeHint().width() <= button->width() &&
+                     button->sizeHint().height() <= button->height(),
+                 qPrintable(button->text()));
+    }
+
+    QStringList counts;
+    for (int count = w.imageNumber->minimum(); count <= w.imageNumber->maximum();
+         count += w.imageNumber->singleStep())
+        counts << w.imageNumber->locale().toString(count);
+    checkFieldHolds(*w.imageNumber, counts);
+    QStringList durations;
+    for (QTime t = w.duration->minimumTime(); t <= w.duration->maximumTime(); t = t.addSecs(1))
+        durations << t.toString(w.duration->displayFormat());
+    checkFieldHolds(*w.duration, durations);
 }
 
 void TestWindow::separatorLine()

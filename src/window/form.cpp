@@ -208,8 +208,9 @@ void form::languageChange()
     setWindowTitle(trUtf8("Vardel-images"));
     for (int i = 0; i < cardsBeforeControls; ++i)
         (this->*cardWidgets[i].member)->setText(QString());
-    textLabel2->setText(tr("Nombre d'images"));
-    textLabel1->setText(trUtf8("Durée (sec.)"));
+    // Desktop fonts are wider than the ones these rectangles were drawn for.
+    setFittingText(textLabel2, tr("Nombre d'images"));
+    setFittingText(textLabel1, trUtf8("Durée (sec.)"));
     quitButton->setText(tr("Quitter"));
     imageNumber->setPrefix(QString());
     newGame->setText(tr("Nouvelle partie"));
