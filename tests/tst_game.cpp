@@ -3,7 +3,6 @@
 
 #include "gametables.h"
 
-#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -135,7 +134,6 @@ private slots:
     void turnBackUsesDurationOfTheGame_data();
     void turnBackUsesDurationOfTheGame();
     void newGameWithdrawsPendingTurnBack();
-    void withoutSounds();
     void randomPlay();
 
 private:
@@ -343,32 +341,6 @@ void TestGame::newGameWithdrawsPendingTurnBack()
     QTest::qWait(1500);
     checkState(*w, State::OneOpen);
     checkFaces(*w, {1});
-}
-
-void TestGame::withoutSounds()
-{
-    w.reset();
-    ScopedGameDirectory directory;
-    QVERIFY(directory.isValid());
-    QVERIFY(QDir(directory.path() + "/sounds").removeRecursively());
-    w.emplace();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&*w));
-
-    w->duration->setTime(QTime(0, 0, 1));
-    startGame(*w, 4);
-    play(*w, "1 3");
-    RETURN_IF_FAILED();
-    checkState(*w, State::Mismatch);
-    click(*w, 2);
-    checkFaces(*w, {1, 3});
-    QTRY_VERIFY_WITH_TIMEOUT(w->acceptClicks, 10000);
-    checkFaces(*w, {});
-
-    play(*w, "1 2 3 4");
-    RETURN_IF_FAILED();
-    checkState(*w, State::Won);
-    QCOMPARE(w->congratsLabel->text(), QString::fromUtf8("Bravo !! Gagné en 3 coups et 1 erreur"));
 }
 
 // A long walk of random clicks, turn-backs and new games against a model of

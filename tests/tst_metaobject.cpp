@@ -1,6 +1,7 @@
 // The window's meta-object: the slot table that the string connections of the
 // constructor rely on, casts by class name, dispatch by index, and the texts of
 // tr()/trUtf8() with and without an application object.
+#include "gametables.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -136,14 +137,15 @@ void TestMetaObject::classIdentity()
     }
     QCOMPARE(form::staticMetaObject.superClass(), &QDialog::staticMetaObject);
 
-    // One window at a time: the card table follows the latest window.
-    const QMetaObject* first = nullptr;
+    // One window at a time: the card table follows the latest window, not
+    // the buttons of one that is gone.
     {
-        form window;
-        first = window.metaObject();
+        form first;
     }
-    form second;
-    QCOMPARE(second.metaObject(), first);
+    ProbeForm second;
+    QCOMPARE(buttonTable.size(), 24);
+    for (int number = 1; number <= 24; ++number)
+        QCOMPARE(buttonTable.value(number), second.card(number));
 }
 
 void TestMetaObject::answerParameter()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's sounds, heard on a null sink of a PulseAudio server of our own:
 # silence until the first mismatch, wrong.wav right after it, silence on a
-# matched pair, applause.wav at the win. Then sound files that are a FIFO or
-# text: a silent game that ends as usual. Then folders whose paths hold a byte
+# matched pair, applause.wav at the win. Then sound files that are missing, a
+# FIFO or text: a silent game that ends as usual. Then folders whose paths hold a byte
 # that is not UTF-8 or are too long to name a file below them absolutely:
 # the sounds play there too. Then the same game with no sound server at all:
 # it plays the same, ends, and does not flood stderr.
@@ -90,7 +90,9 @@ ok "the second sound, at the win, starts $(elapsed "$wrong_start" "$applause_sta
 pactl subscribe >"$WORK/pulse-events.log" 2>&1 &
 EVENTS_PID=$!
 E2E_PIDS+=("$EVENTS_PID")
-for kind in fifo text; do
+for kind in missing fifo text; do
+    what="sound files that are a $kind"
+    [[ $kind == missing ]] && what="missing sound files"
     GAME_DIR=$WORK/game-$kind
     copy_game_files "$GAME_DIR"
     for f in wrong.wav applause.wav; do
@@ -106,10 +108,10 @@ for kind in fifo text; do
     check_congrats 5
     press_key Escape
     wait_game_exit 10
-    [[ $GAME_RC == 0 ]] || fail "sound files that are a $kind: Escape ends the program with status 0 (got $GAME_RC)"
+    [[ $GAME_RC == 0 ]] || fail "$what: Escape ends the program with status 0 (got $GAME_RC)"
     streams=$(($(streams_opened) - streams_before))
-    ((streams == 0)) || fail "sound files that are a $kind play nothing ($streams streams)"
-    ok "sound files that are a $kind: a silent game, ended by Escape with status 0"
+    ((streams == 0)) || fail "$what play nothing ($streams streams)"
+    ok "$what: a silent game, ended by Escape with status 0"
 done
 
 # --- folders that the sounds must play from, like the pictures ---------------------------
