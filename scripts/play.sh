@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" play
-"$root/scripts/build.sh" release
+# The game alone; its sound helper is built with it. The tests wait for test.sh.
+"$root/scripts/build.sh" release vardel-images
 cd "$root"
 exec "$root/build/vardel-images" "$@"
