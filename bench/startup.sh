@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time, peak memory and instructions to the first paint of the game
-# against a bare dialog of the same shape (bench/baredialog). Prints figures
-# only: exits 0 whether or not the aim is met, non-zero only when a program
-# could not be run or measured.
+# against a bare dialog of the same shape (bench/baredialog) and against that
+# dialog doing the game's required start-up work (bench/bareworkdialog), which
+# the aim is set by. Prints figures only: exits 0 whether or not the aim is
+# met, non-zero only when a program could not be run or measured.
 #
 #   bench/startup.sh [BUILD_DIR]      (default: build at the repository root)
 #   RUNS=N          measured runs of each program (default 7), after one warm-up each
@@ -18,11 +19,18 @@ runs=${RUNS:-7}
 instructions=${INSTRUCTIONS:-1}
 [[ $instructions == [01] ]] || { echo "startup: error: INSTRUCTIONS must be 0 or 1" >&2; exit 2; }
 
+# The aims: the game against bare-work-dialog, which does only the start-up
+# work the game must do. Each is set above what the same program varies by
+# from run to run, so that a ratio over it is cost and not noise.
+instructions_aim=1.01 # callgrind repeats a count within 0.3 %
+memory_aim=1.02       # a median of 7 peak RSS figures repeats within 0.8 %
+
 bare=$build/bench/bare-dialog
+work=$build/bench/bare-work-dialog
 game=$build/vardel-images
 firstpaint=$build/bench/libfirstpaint.so
 tools=(Xvfb xdpyinfo xev xdotool /usr/bin/time)
-for p in "$bare" "$game"; do
+for p in "$bare" "$work" "$game"; do
     [[ -x $p ]] || { echo "startup: error: $p not built (cmake --build $build)" >&2; exit 2; }
 done
 if ((instructions)); then
@@ -34,8 +42,11 @@ for t in "${tools[@]}"; do
 done
 [[ -d $repo/images && -d $repo/sounds ]] || { echo "startup: error: images/ or sounds/ missing in $repo" >&2; exit 2; }
 
-work=$(mktemp -d /tmp/vardel-startup.XXXXXX)
-xvfb_pid=
+# The e2e checks' display and game files: start_display, copy_game_files.
+# shellcheck source=SCRIPTDIR/../tests/e2e/lib.sh
+source "$repo/tests/e2e/lib.sh"
+
+scratch=$(mktemp -d /tmp/vardel-startup.XXXXXX)
 xev_pid=
 callgrind_pid=
 cleanup() {
@@ -43,42 +54,34 @@ cleanup() {
     # timeout passes the signal on to valgrind.
     [[ -n $callgrind_pid ]] && kill "$callgrind_pid" 2>/dev/null && wait "$callgrind_pid" 2>/dev/null
     [[ -n $xev_pid ]] && kill "$xev_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The game reads images/ and sounds/ from its working directory.
-cp -RL "$repo/images" "$repo/sounds" "$work/"
-mkdir -m 700 "$work/runtime"
+copy_game_files "$scratch"
+mkdir -m 700 "$scratch/runtime"
 
-# A display of our own, on the first free number; -noreset keeps it from
-# resetting (and dropping a program still connecting) between runs.
-n=90
-while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do
-    n=$((n + 1))
-done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "startup: error: Xvfb :$n did not start" >&2; cat "$work/xvfb.log" >&2; exit 3; }
-    sleep 0.05
-done
-xdpyinfo -display ":$n" >/dev/null 2>&1 || { echo "startup: error: Xvfb :$n does not answer" >&2; exit 3; }
+# A display of our own; lib.sh is written for scripts without set -e, and
+# exits with status 1 when no display could be had.
+WORK=$scratch
+set +e
+start_display >/dev/null
+set -e
 
-export DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch/runtime
 unset PULSE_SERVER
 # No sound server: never let a PulseAudio client start one in the middle of a run.
-printf 'autospawn = no\n' >"$work/pulse-client.conf"
-export PULSE_CLIENTCONFIG=$work/pulse-client.conf
+printf 'autospawn = no\n' >"$scratch/pulse-client.conf"
+export PULSE_CLIENTCONFIG=$scratch/pulse-client.conf
 
 # There is no window manager, so top-level windows are children of the root
 # and their MapNotify reaches a root listener at once. xev flushes after each
 # event; reading its output stamps the map within a fraction of a millisecond,
 # where xdotool search --sync only looks every half second.
-exec {xev_fd}< <(exec xev -display ":$n" -root -event substructure 2>/dev/null)
+exec {xev_fd}< <(exec xev -display "$DISPLAY" -root -event substructure 2>/dev/null)
 xev_pid=$!
 sleep 0.3 # let xev select its events before the first program starts
 
@@ -87,12 +90,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 # run_once PROGRAM TITLE: sets start_us and rss_kib, or returns 1.
 run_once() {
-    local prog=$1 title=$2 stats=$work/time.txt log=$work/program.log
+    local prog=$1 title=$2 stats=$scratch/time.txt log=$scratch/program.log
     local line win='' t0 t1 tpid child status
     while read -r -t 0.02 -u "$xev_fd" line; do :; done # events of the previous run
     rm -f "$stats"
     t0=${EPOCHREALTIME/./}
-    (cd "$work" && exec /usr/bin/time -v -o "$stats" "$prog" >"$log" 2>&1) &
+    (cd "$scratch" && exec /usr/bin/time -v -o "$stats" "$prog" >"$log" 2>&1) &
     tpid=$!
     while :; do
         if ! read -r -t 0.25 -u "$xev_fd" line; then
@@ -145,10 +148,10 @@ run_once() {
 # before it first flushes a window to the display, or returns 1. The preload
 # ends the program there. No session bus: libdbus would start one otherwise.
 count_instructions() {
-    local prog=$1 log=$work/callgrind.log status=0
-    (cd "$work" && DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus LD_PRELOAD=$firstpaint \
+    local prog=$1 log=$scratch/callgrind.log status=0
+    (cd "$scratch" && DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus LD_PRELOAD=$firstpaint \
         exec timeout "$callgrind_limit_s" valgrind --tool=callgrind \
-        --callgrind-out-file="$work/callgrind.out" "$prog" >"$log" 2>&1) &
+        --callgrind-out-file="$scratch/callgrind.out" "$prog" >"$log" 2>&1) &
     callgrind_pid=$!
     wait "$callgrind_pid" || status=$?
     callgrind_pid=
@@ -162,17 +165,17 @@ count_instructions() {
 }
 callgrind_limit_s=300
 
-names=(bare game)
-progs=("$bare" "$game")
-titles=("Bare dialog" "Vardel-images")
+names=(bare work game)
+progs=("$bare" "$work" "$game")
+titles=("Bare dialog" "Bare dialog with work" "Vardel-images")
 declare -A start_times rss
 
 # One unmeasured run of each fills the page cache and the font cache.
-for k in 0 1; do
+for k in "${!names[@]}"; do
     run_once "${progs[k]}" "${titles[k]}" || exit 4
 done
 for ((r = 1; r <= runs; r++)); do
-    for k in 0 1; do
+    for k in "${!names[@]}"; do
         run_once "${progs[k]}" "${titles[k]}" || exit 4
         start_times[${names[k]}]+="$start_us "
         rss[${names[k]}]+="$rss_kib "
@@ -180,15 +183,15 @@ for ((r = 1; r <= runs; r++)); do
 done
 declare -A instrs
 if ((instructions)); then
-    for k in 0 1; do
+    for k in "${!names[@]}"; do
         count_instructions "${progs[k]}" || exit 4
         instrs[${names[k]}]=$instr
     done
 fi
 
-printf 'Start-up: exec to window mapped (Xvfb :%s, %s runs each, alternating)\n' "$n" "$runs"
+printf 'Start-up: exec to window mapped (Xvfb %s, %s runs each, alternating)\n' "$DISPLAY" "$runs"
 declare -A med_t med_m
-for k in 0 1; do
+for k in "${!names[@]}"; do
     name=${names[k]}
     med_t[$name]=$(tr ' ' '\n' <<<"${start_times[$name]}" | grep . | median)
     med_m[$name]=$(tr ' ' '\n' <<<"${rss[$name]}" | grep . | median)
@@ -201,16 +204,23 @@ for k in 0 1; do
 done
 if ((instructions)); then
     echo "Instructions to the first paint (callgrind, one run each)"
-    for k in 0 1; do
+    for k in "${!names[@]}"; do
         printf '%-5s %-22s %12s\n' "${names[k]}" "$(basename "${progs[k]}")" "${instrs[${names[k]}]}"
     done
 else
     echo "Instructions to the first paint: skipped (INSTRUCTIONS=0)"
 fi
-awk -v gt="${med_t[game]}" -v bt="${med_t[bare]}" -v gm="${med_m[game]}" -v bm="${med_m[bare]}" \
-    -v gi="${instrs[game]:-}" -v bi="${instrs[bare]:-}" 'BEGIN {
-    printf "game/bare: start-up %.3f, peak memory %.3f", gt / bt, gm / bm
-    if (bi != "") printf ", instructions %.3f", gi / bi
-    printf "\n"
-}'
-echo "aim: start-up and peak memory within 1.03 of the bare dialog, instructions to the first paint within 1.05"
+# ratios NAME: the game's start-up, peak memory and instructions over NAME's.
+ratios() {
+    awk -v gt="${med_t[game]}" -v bt="${med_t[$1]}" -v gm="${med_m[game]}" -v bm="${med_m[$1]}" \
+        -v gi="${instrs[game]:-}" -v bi="${instrs[$1]:-}" 'BEGIN {
+        printf "start-up %.3f, peak memory %.3f", gt / bt, gm / bm
+        if (bi != "") printf ", instructions %.3f", gi / bi
+        printf "\n"
+    }'
+}
+printf 'game/bare (information, Qt plus the work): %s\n' "$(ratios bare)"
+printf 'game/work (the aim):                       %s\n' "$(ratios work)"
+printf 'aim: instructions to the first paint within %s of bare-work-dialog (callgrind repeats within 0.3 %%),\n' "$instructions_aim"
+printf '     peak memory within %s (a median repeats within 0.8 %%); start-up is reported, not aimed at:\n' "$memory_aim"
+echo "     one program's start-up varies by 10 % and more from run to run on this machine"

@@ -146,6 +146,7 @@ stop_helper() {
 # and the reset drops every connection still in its handshake. A program
 # starting while an xdotool or the previous program closes would then fail
 # with "could not connect to display".
+# bench/startup.sh uses it too: it sets WORK and calls it with set -e off.
 start_display() {
     local n=$((100 + RANDOM % 400)) attempt i lock
     for ((attempt = 0; attempt < 40; attempt++, n++)); do
