@@ -5,14 +5,15 @@
 # Idempotent: when every package is already installed, apt is not touched.
 set -euo pipefail
 
-play=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev)
+# make: cmake's default generator needs it, and cmake only recommends it
+play=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev)
 testing=(
     # end-to-end checks: X server, window manager, input, screenshots, OCR
     xvfb openbox xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
     # real-sound checks
     pulseaudio pulseaudio-utils sox
     # fonts the window's texts are fitted in by the tests
-    fonts-dejavu-core fonts-urw-base35
+    fonts-dejavu-core fonts-urw-base35 fonts-cantarell fonts-liberation2
     # leak check of a whole game; the benchmark's peak memory and instruction counts
     valgrind time
 )
