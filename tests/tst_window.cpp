@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -187,11 +188,19 @@ void chooseMenuEntry(QLineEdit* edit, const QString& entry)
     });
 }
 
-// Desktop fonts at the sizes desktops use; the families come with the test
-// set of scripts/install-deps.sh.
-const char* const desktopFamilies[] = {"DejaVu Sans", "Cantarell", "Liberation Sans",
-                                       "Nimbus Sans"};
-constexpr int desktopPointSizes[] = {9, 10, 11, 12};
+// The columns family and pointSize: a row for the platform's font, then one
+// for each family at each size. The families come with the test set of
+// scripts/install-deps.sh.
+void addFontRows(std::initializer_list<const char*> families, std::initializer_list<int> sizes)
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the platform's font") << QString() << 0;
+    for (const char* family : families) {
+        for (int size : sizes)
+            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
+    }
+}
 
 // The application's font for as long as it lives; fails when the family is
 // not installed, since a stand-in would prove nothing of it.
@@ -766,13 +775,7 @@ void TestWindow::fieldMenusOfferNoEditing()
 
 void TestWindow::helpTextFitsItsLabel_data()
 {
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the platform's font") << QString() << 0;
-    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}) {
-        for (int size : {7, 9, 11, 13})
-            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
-    }
+    addFontRows({"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}, {7, 9, 11, 13});
 }
 
 // The size is the largest up to 11 points at which a label of that font
@@ -801,13 +804,8 @@ void TestWindow::helpTextFitsItsLabel()
 
 void TestWindow::controlsHoldTheirTexts_data()
 {
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the platform's font") << QString() << 0;
-    for (const char* family : desktopFamilies) {
-        for (int size : desktopPointSizes)
-            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
-    }
+    // Desktop fonts at the sizes desktops use.
+    addFontRows({"DejaVu Sans", "Cantarell", "Liberation Sans", "Nimbus Sans"}, {9, 10, 11, 12});
 }
 
 // The two field labels keep the window's font where their texts fit at it,
