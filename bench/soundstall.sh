@@ -20,15 +20,18 @@ for t in pulseaudio pactl timeout; do
 done
 [[ -d $repo/images && -d $repo/sounds ]] || { echo "soundstall: error: images/ or sounds/ missing in $repo" >&2; exit 2; }
 
+# The e2e checks' sound server: start_sound_server.
+# shellcheck source=SCRIPTDIR/../tests/e2e/lib.sh
+source "$repo/tests/e2e/lib.sh"
+
 limit_s=120 # one run takes about 15 s
 work=$(mktemp -d /tmp/vardel-soundstall.XXXXXX)
-pulse_pid=
 prog_pid=
 cleanup() {
     set +e # a process ended by a signal must not stop the cleanup
     # timeout passes the signal on to the program.
     [[ -n $prog_pid ]] && kill "$prog_pid" 2>/dev/null && wait "$prog_pid" 2>/dev/null
-    [[ -n $pulse_pid ]] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+    [[ -n $PULSE_PID ]] && kill "$PULSE_PID" 2>/dev/null && wait "$PULSE_PID" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,7 +39,7 @@ trap 'exit 130' INT TERM
 
 # The game reads images/ and sounds/ from its working directory.
 cp -RL "$repo/images" "$repo/sounds" "$work/"
-mkdir -m 700 "$work/runtime" "$work/pulse-home"
+mkdir -m 700 "$work/runtime"
 
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 # No session bus: libdbus would otherwise try to start one.
@@ -60,24 +63,17 @@ run_stall() {
     fi
 }
 
-# A server of our own, with anonymous clients: the program does not share the
-# server's home, hence its cookie.
+# A server of our own on a null sink, in $work; it logs each stream it
+# creates at level info. lib.sh is written for scripts without set -e, and
+# exits with status 1 when the server does not start.
 export PULSE_CLIENTCONFIG=$work/with-server.conf
-HOME=$work/pulse-home pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
-    --use-pid-file=no --log-target=stderr --log-level=info \
-    --load="module-native-protocol-unix auth-anonymous=1" \
-    --load="module-null-sink sink_name=testsink" >"$work/pulseaudio.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    kill -0 "$pulse_pid" 2>/dev/null || { echo "soundstall: error: pulseaudio did not start" >&2; cat "$work/pulseaudio.log" >&2; exit 3; }
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { echo "soundstall: error: pulseaudio does not answer" >&2; exit 3; }
-pactl set-default-sink testsink || { echo "soundstall: error: no null sink" >&2; exit 3; }
+WORK=$work
+set +e
+start_sound_server --log-level=info >/dev/null
+set -e
 run_stall with
-kill "$pulse_pid" && wait "$pulse_pid" 2>/dev/null || true
-pulse_pid=
+kill "$PULSE_PID" && wait "$PULSE_PID" 2>/dev/null || true
+PULSE_PID=
 
 export PULSE_CLIENTCONFIG=$work/without-server.conf
 run_stall without

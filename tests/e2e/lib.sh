@@ -200,8 +200,10 @@ EOF
     fail "openbox did not start (see $WORK/openbox.log)"
 }
 
-# A PulseAudio server of our own with one null sink, "testsink", the default;
-# its socket lies in our XDG_RUNTIME_DIR. Sets PULSE_PID.
+# start_sound_server [OPTION...]: a PulseAudio server of our own with one null
+# sink, "testsink", the default; its socket lies in our XDG_RUNTIME_DIR, its log
+# in WORK/pulseaudio.log. OPTIONs go to pulseaudio. Sets PULSE_PID.
+# bench/soundstall.sh uses it too: it sets WORK and calls it with set -e off.
 PULSE_PID=
 start_sound_server() {
     local tool i
@@ -214,7 +216,7 @@ start_sound_server() {
     HOME=$WORK/pulse-home pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
         --use-pid-file=no --log-target=stderr \
         --load="module-native-protocol-unix auth-anonymous=1" \
-        --load="module-null-sink sink_name=testsink" >"$WORK/pulseaudio.log" 2>&1 &
+        --load="module-null-sink sink_name=testsink" "$@" >"$WORK/pulseaudio.log" 2>&1 &
     PULSE_PID=$!
     E2E_PIDS+=("$PULSE_PID")
     for ((i = 0; i < 100; i++)); do
