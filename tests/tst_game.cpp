@@ -106,8 +106,6 @@ QSet<int> allUpTo(int count)
     return set;
 }
 
-// The line is whole at the label's font, which is the window's own where the
-// line fits it, else the largest smaller size at which it does.
 #define RETURN_IF_FAILED()                                                                         \
     do {                                                                                           \
         if (QTest::currentTestFailed())                                                            \

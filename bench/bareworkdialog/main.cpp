@@ -50,11 +50,7 @@ bool startupWork(BareDialog& dialog, std::vector<QPixmap>& pictures)
     for (QPushButton* card : dialog.cards)
         setCardPicture(card, back);
 
-    QFont helpFont(dialog.helpLabel->font());
-    helpFont.setPointSize(fittingPointSize(helpFont, dialog.helpLabel->text(),
-                                           dialog.helpLabel->size(), helpPointSize,
-                                           TextLines::Wrapped));
-    dialog.helpLabel->setFont(helpFont);
+    setFittingWrappedFont(dialog.helpLabel, dialog.helpLabel->text(), helpPointSize);
     setFittingText(dialog.countLabel, dialog.countLabel->text());
     setFittingText(dialog.delayLabel, dialog.delayLabel->text());
     return true;

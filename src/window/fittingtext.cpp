@@ -11,6 +11,8 @@ namespace {
 
 constexpr int smallestPointSize = 6;
 
+enum class TextLines { One, Wrapped };
+
 bool fits(const QFont& font, const QString& text, const QSize& box, TextLines lines)
 {
     const int flags = Qt::AlignLeft | (lines == TextLines::Wrapped ? Qt::TextWordWrap : 0);
@@ -18,8 +20,8 @@ bool fits(const QFont& font, const QString& text, const QSize& box, TextLines li
     return needed.width() <= box.width() && needed.height() <= box.height();
 }
 
-} // namespace
-
+// The largest point size, from largest down to 6, at which the text fits the
+// box in the font's family and style; 6 when none does.
 int fittingPointSize(QFont font, const QString& text, const QSize& box, int largest,
                      TextLines lines)
 {
@@ -31,6 +33,15 @@ int fittingPointSize(QFont font, const QString& text, const QSize& box, int larg
             return size;
     }
     return smallestPointSize;
+}
+
+} // namespace
+
+void setFittingWrappedFont(QLabel* label, const QString& text, int largest)
+{
+    QFont font = label->font();
+    font.setPointSize(fittingPointSize(font, text, label->size(), largest, TextLines::Wrapped));
+    label->setFont(font);
 }
 
 void setFittingText(QLabel* label, const QString& text)

@@ -1,21 +1,17 @@
 #ifndef FITTINGTEXT_H
 #define FITTINGTEXT_H
 
-class QFont;
 class QLabel;
-class QSize;
 class QString;
 
 // The window was drawn for narrower default fonts than Debian's: there some
 // of its texts need more room than their labels have at the size meant.
+// Sizes go down to 6 points at the least; a label cuts a text that does not
+// fit even then.
 
-enum class TextLines { One, Wrapped };
-
-// The largest point size, from largest down to 6, at which the text fits the
-// box in the font's family and style; 6 when none does, and a label then cuts
-// the text at that size. Each size tried is measured in its own right.
-int fittingPointSize(QFont font, const QString& text, const QSize& box, int largest,
-                     TextLines lines);
+// Gives a word-wrapped label the largest size up to largest at which the text
+// fits it; the text itself is set apart.
+void setFittingWrappedFont(QLabel* label, const QString& text, int largest);
 
 // Sets a one-line text at the label's own font, or at the largest smaller
 // size at which it fits: a size chosen for one text never sticks to the next.

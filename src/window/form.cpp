@@ -169,10 +169,7 @@ form::form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl) : 
 
     textLabel3 = makeWidget<QLabel>(this, "textLabel3", QRect(8, 5, 329, 38));
     // 11 points where the text fits, else the largest size at which it does.
-    QFont helpFont(textLabel3->font());
-    helpFont.setPointSize(fittingPointSize(helpFont, trUtf8(helpText), textLabel3->size(),
-                                           helpPointSize, TextLines::Wrapped));
-    textLabel3->setFont(helpFont);
+    setFittingWrappedFont(textLabel3, trUtf8(helpText), helpPointSize);
     textLabel3->setAlignment(Qt::AlignVCenter);
     textLabel3->setWordWrap(true);
 
