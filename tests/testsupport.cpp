@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -35,29 +36,62 @@ bool showsPicture(const QPushButton* button, const QPixmap& picture)
 
 void checkTextFits(const QLabel& label)
 {
+    const QString what = label.objectName() + QStringLiteral(": ") + label.text();
+    const QFont own = label.parentWidget()->font();
+    const bool inPixels = own.pixelSize() > 0;
+    QVERIFY2((label.font().pixelSize() > 0) == inPixels,
+             qPrintable(what + QStringLiteral(" is not sized in the window font's unit")));
+    const auto sizeOf = [inPixels](const QFont& font) {
+        return inPixels ? font.pixelSize() : font.pointSize();
+    };
+    const QString unit = inPixels ? QStringLiteral("px") : QStringLiteral("pt");
+
     // A real label's own measure, not the one the window fits with.
-    const auto fitsAt = [&](int pointSize) {
+    const auto fitsAt = [&](int size) {
         QLabel probe(label.text());
         QFont font = label.font();
-        font.setPointSize(pointSize);
+        if (inPixels)
+            font.setPixelSize(size);
+        else
+            font.setPointSize(size);
         probe.setFont(font);
         const QSize needed = probe.sizeHint();
         return needed.width() <= label.width() && needed.height() <= label.height();
     };
-    const QString what = label.objectName() + QStringLiteral(": ") + label.text();
-    const int own = label.parentWidget()->font().pointSize();
-    const int size = label.font().pointSize();
-    QVERIFY2(fitsAt(size), qPrintable(QStringLiteral("%1 cut at %2 pt").arg(what).arg(size)));
-    QVERIFY2(
-        size <= own,
-        qPrintable(
-            QStringLiteral("%1 at %2 pt, above the window's %3 pt").arg(what).arg(size).arg(own)));
-    if (size < own)
+    const int ownSize = sizeOf(own);
+    const int size = sizeOf(label.font());
+    QVERIFY2(fitsAt(size),
+             qPrintable(QStringLiteral("%1 cut at %2 %3").arg(what).arg(size).arg(unit)));
+    QVERIFY2(size <= ownSize, qPrintable(QStringLiteral("%1 at %2 %4, above the window's %3 %4")
+                                             .arg(what)
+                                             .arg(size)
+                                             .arg(ownSize)
+                                             .arg(unit)));
+    if (size < ownSize)
         QVERIFY2(!fitsAt(size + 1),
-                 qPrintable(QStringLiteral("%1 shrunk to %2 pt, yet it fits one point larger")
+                 qPrintable(QStringLiteral("%1 shrunk to %2 %3, yet it fits one %3 larger")
                                 .arg(what)
-                                .arg(size)));
+                                .arg(size)
+                                .arg(unit)));
 }
+
+ScopedApplicationFont::ScopedApplicationFont(const QString& family, int size, FontUnit unit)
+    : previous(QApplication::font())
+{
+    if (family.isEmpty())
+        return;
+    QFont font(family);
+    if (unit == FontUnit::Pixels)
+        font.setPixelSize(size);
+    else
+        font.setPointSize(size);
+    // fontconfig names a family with its foundry when there are several.
+    const QString used = QFontInfo(font).family();
+    installed = used == family || used.startsWith(family + QStringLiteral(" ["));
+    QApplication::setFont(font);
+}
+
+ScopedApplicationFont::~ScopedApplicationFont() { QApplication::setFont(previous); }
 
 ScriptedRandom::ScriptedRandom(std::vector<unsigned> values) : count(std::make_shared<int>(0))
 {

@@ -2,12 +2,14 @@
 #define TESTSUPPORT_H
 
 // What several tests need: a window whose game state can be read, a way to
-// tell which face a card shows, chosen deals, a working directory with its own
-// copies of images/ and sounds/, and a closer for modal message boxes.
+// tell which face a card shows, chosen deals, an application font for a while,
+// a working directory with its own copies of images/ and sounds/, and a closer
+// for modal message boxes.
 
 #include "deal.h"
 #include "form.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -60,8 +62,29 @@ void startGame(ProbeForm& w, int count);
 bool showsPicture(const QPushButton* button, const QPixmap& picture);
 
 // Fails the test unless a one-line label holds its whole text, at the
-// window's font or, where that is too big, at the largest size that holds it.
+// window's font or, where that is too big, at the largest size that holds it,
+// counted in the unit the window's font is sized in.
 void checkTextFits(const QLabel& label);
+
+enum class FontUnit { Points, Pixels };
+
+// The application's font for as long as it lives; none is set for an empty
+// family. Fails when the family is not installed, since a stand-in would
+// prove nothing of it.
+class ScopedApplicationFont
+{
+public:
+    ScopedApplicationFont(const QString& family, int size, FontUnit unit);
+    ~ScopedApplicationFont();
+    ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+    ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+    bool isInstalled() const { return installed; }
+
+private:
+    QFont previous;
+    bool installed = true;
+};
 
 // Feeds the deal from a list of values, repeated, for as long as it lives.
 class ScriptedRandom

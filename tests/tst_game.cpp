@@ -135,6 +135,8 @@ private slots:
     void randomPlay();
 
 private:
+    void openWindow();
+
     std::optional<ProbeForm> w;
     // The deal's draws; zeros unless a test says otherwise: cards 1-2, 3-4, ...
     // then hold one picture each.
@@ -144,9 +146,7 @@ private:
 void TestGame::init()
 {
     draws.emplace(std::vector<unsigned>{0});
-    w.emplace();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&*w));
+    openWindow();
 }
 
 void TestGame::cleanup()
@@ -155,25 +155,48 @@ void TestGame::cleanup()
     draws.reset();
 }
 
+// A new window, shown, at the application's font as it is now.
+void TestGame::openWindow()
+{
+    w.emplace();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&*w));
+}
+
 void TestGame::winLine_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("errors");
     QTest::addColumn<QString>("line");
+    // The application's font, sized in pixels, that the window is made at; no
+    // family: the platform's font.
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("perfect") << 4 << 0
-                             << QString::fromUtf8("Bravo !! Gagné en 2 coups et 0 erreur");
+    QTest::newRow("perfect") << 4 << 0 << QString::fromUtf8("Bravo !! Gagné en 2 coups et 0 erreur")
+                             << QString() << 0;
     QTest::newRow("one error") << 4 << 1
-                               << QString::fromUtf8("Bravo !! Gagné en 3 coups et 1 erreur");
+                               << QString::fromUtf8("Bravo !! Gagné en 3 coups et 1 erreur")
+                               << QString() << 0;
     QTest::newRow("two errors") << 4 << 2
-                                << QString::fromUtf8("Bravo !! Gagné en 4 coups et 2 erreurs");
+                                << QString::fromUtf8("Bravo !! Gagné en 4 coups et 2 erreurs")
+                                << QString() << 0;
     QTest::newRow("24 cards, five errors")
-        << 24 << 5 << QString::fromUtf8("Bravo !! Gagné en 17 coups et 5 erreurs");
+        << 24 << 5 << QString::fromUtf8("Bravo !! Gagné en 17 coups et 5 erreurs") << QString()
+        << 0;
     // Wider than the label at the label's own font.
     QTest::newRow("100 errors") << 4 << 100
-                                << QString::fromUtf8("Bravo !! Gagné en 102 coups et 100 erreurs");
+                                << QString::fromUtf8("Bravo !! Gagné en 102 coups et 100 erreurs")
+                                << QString() << 0;
     QTest::newRow("24 cards, 130 errors")
-        << 24 << 130 << QString::fromUtf8("Bravo !! Gagné en 142 coups et 130 erreurs");
+        << 24 << 130 << QString::fromUtf8("Bravo !! Gagné en 142 coups et 130 erreurs") << QString()
+        << 0;
+    QTest::newRow("perfect, DejaVu Sans 22 px")
+        << 4 << 0 << QString::fromUtf8("Bravo !! Gagné en 2 coups et 0 erreur")
+        << QStringLiteral("DejaVu Sans") << 22;
+    QTest::newRow("100 errors, DejaVu Sans 12 px")
+        << 4 << 100 << QString::fromUtf8("Bravo !! Gagné en 102 coups et 100 erreurs")
+        << QStringLiteral("DejaVu Sans") << 12;
 }
 
 void TestGame::winLine()
@@ -181,6 +204,15 @@ void TestGame::winLine()
     QFETCH(int, count);
     QFETCH(int, errors);
     QFETCH(QString, line);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    const ScopedApplicationFont font(family, pixelSize, FontUnit::Pixels);
+    QVERIFY2(font.isInstalled(), qPrintable(family + QStringLiteral(" is not installed")));
+    // The window made before the font did not take it, no event loop having run.
+    if (!family.isEmpty()) {
+        openWindow();
+        RETURN_IF_FAILED();
+    }
 
     startGame(*w, count);
     for (int i = 0; i < errors; ++i) {

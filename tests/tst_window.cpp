@@ -188,45 +188,25 @@ void chooseMenuEntry(QLineEdit* edit, const QString& entry)
     });
 }
 
-// The columns family and pointSize: a row for the platform's font, then one
-// for each family at each size. The families come with the test set of
-// scripts/install-deps.sh.
-void addFontRows(std::initializer_list<const char*> families, std::initializer_list<int> sizes)
+// The columns family, size and unit: a row for the platform's font, then one
+// for each family at each size in points and at each in pixels. The families
+// come with the test set of scripts/install-deps.sh.
+void addFontRows(std::initializer_list<const char*> families, std::initializer_list<int> pointSizes,
+                 std::initializer_list<int> pixelSizes)
 {
     QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the platform's font") << QString() << 0;
+    QTest::addColumn<int>("size");
+    QTest::addColumn<FontUnit>("unit");
+    QTest::newRow("the platform's font") << QString() << 0 << FontUnit::Points;
     for (const char* family : families) {
-        for (int size : sizes)
-            QTest::addRow("%s %d", family, size) << QString::fromLatin1(family) << size;
+        for (int size : pointSizes)
+            QTest::addRow("%s %d", family, size)
+                << QString::fromLatin1(family) << size << FontUnit::Points;
+        for (int size : pixelSizes)
+            QTest::addRow("%s %d px", family, size)
+                << QString::fromLatin1(family) << size << FontUnit::Pixels;
     }
 }
-
-// The application's font for as long as it lives; fails when the family is
-// not installed, since a stand-in would prove nothing of it.
-class ScopedApplicationFont
-{
-public:
-    ScopedApplicationFont(const QString& family, int pointSize) : previous(QApplication::font())
-    {
-        if (family.isEmpty())
-            return;
-        const QFont font(family, pointSize);
-        // fontconfig names a family with its foundry when there are several.
-        const QString used = QFontInfo(font).family();
-        installed = used == family || used.startsWith(family + QStringLiteral(" ["));
-        QApplication::setFont(font);
-    }
-    ~ScopedApplicationFont() { QApplication::setFont(previous); }
-    ScopedApplicationFont(const ScopedApplicationFont&) = delete;
-    ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
-
-    bool isInstalled() const { return installed; }
-
-private:
-    QFont previous;
-    bool installed = true;
-};
 
 // The room an editing field leaves for its text, less the line edit's own
 // margins, holds every text the field can show. The digits' ink is what must
@@ -775,7 +755,8 @@ void TestWindow::fieldMenusOfferNoEditing()
 
 void TestWindow::helpTextFitsItsLabel_data()
 {
-    addFontRows({"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}, {7, 9, 11, 13});
+    // Its largest size is in points, whatever the unit of the window's font.
+    addFontRows({"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}, {7, 9, 11, 13}, {22});
 }
 
 // The size is the largest up to 11 points at which a label of that font
@@ -783,9 +764,10 @@ void TestWindow::helpTextFitsItsLabel_data()
 void TestWindow::helpTextFitsItsLabel()
 {
     QFETCH(QString, family);
-    QFETCH(int, pointSize);
+    QFETCH(int, size);
+    QFETCH(FontUnit, unit);
 
-    const ScopedApplicationFont font(family, pointSize);
+    const ScopedApplicationFont font(family, size, unit);
     QVERIFY2(font.isInstalled(), qPrintable(family + QStringLiteral(" is not installed")));
 
     form w;
@@ -804,8 +786,9 @@ void TestWindow::helpTextFitsItsLabel()
 
 void TestWindow::controlsHoldTheirTexts_data()
 {
-    // Desktop fonts at the sizes desktops use.
-    addFontRows({"DejaVu Sans", "Cantarell", "Liberation Sans", "Nimbus Sans"}, {9, 10, 11, 12});
+    // Desktop fonts at the sizes desktops use; 16 px is 12 points at 96 dpi.
+    addFontRows({"DejaVu Sans", "Cantarell", "Liberation Sans", "Nimbus Sans"}, {9, 10, 11, 12},
+                {12, 16});
 }
 
 // The two field labels keep the window's font where their texts fit at it,
@@ -814,8 +797,9 @@ void TestWindow::controlsHoldTheirTexts_data()
 void TestWindow::controlsHoldTheirTexts()
 {
     QFETCH(QString, family);
-    QFETCH(int, pointSize);
-    const ScopedApplicationFont font(family, pointSize);
+    QFETCH(int, size);
+    QFETCH(FontUnit, unit);
+    const ScopedApplicationFont font(family, size, unit);
     QVERIFY2(font.isInstalled(), qPrintable(family + QStringLiteral(" is not installed")));
 
     form w;

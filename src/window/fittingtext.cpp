@@ -1,6 +1,7 @@
 #include "fittingtext.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRect>
@@ -20,19 +21,43 @@ bool fits(const QFont& font, const QString& text, const QSize& box, TextLines li
     return needed.width() <= box.width() && needed.height() <= box.height();
 }
 
-// The largest point size, from largest down to 6, at which the text fits the
-// box in the font's family and style; 6 when none does.
-int fittingPointSize(QFont font, const QString& text, const QSize& box, int largest,
-                     TextLines lines)
+// Sizes are counted in the unit the font is given in, pixels or points: a
+// font sized in pixels has no point size, and stays in pixels once fitted.
+bool sizedInPixels(const QFont& font) { return font.pixelSize() > 0; }
+
+int sizeOf(const QFont& font) { return sizedInPixels(font) ? font.pixelSize() : font.pointSize(); }
+
+void setSize(QFont& font, int size)
 {
+    if (sizedInPixels(font))
+        font.setPixelSize(size);
+    else
+        font.setPointSize(size);
+}
+
+// 6 points in the font's unit: in pixels, as many as 6 points make here.
+int smallestSize(QFont font)
+{
+    if (!sizedInPixels(font))
+        return smallestPointSize;
+    font.setPointSize(smallestPointSize);
+    return QFontInfo(font).pixelSize();
+}
+
+// The largest size in the font's unit, from largest down to 6 points, at
+// which the text fits the box in the font's family and style; the smallest
+// when none does.
+int fittingSize(QFont font, const QString& text, const QSize& box, int largest, TextLines lines)
+{
+    const int smallest = smallestSize(font);
     // Glyph widths do not scale in step with the size (hinting, rounding), so
     // no size is inferred from another: each is measured.
-    for (int size = largest; size > smallestPointSize; --size) {
-        font.setPointSize(size);
+    for (int size = largest; size > smallest; --size) {
+        setSize(font, size);
         if (fits(font, text, box, lines))
             return size;
     }
-    return smallestPointSize;
+    return smallest;
 }
 
 } // namespace
@@ -40,7 +65,9 @@ int fittingPointSize(QFont font, const QString& text, const QSize& box, int larg
 void setFittingWrappedFont(QLabel* label, const QString& text, int largest)
 {
     QFont font = label->font();
-    font.setPointSize(fittingPointSize(font, text, label->size(), largest, TextLines::Wrapped));
+    // The largest size is in points, whatever the unit of the inherited font.
+    font.setPointSize(largest);
+    font.setPointSize(fittingSize(font, text, label->size(), largest, TextLines::Wrapped));
     label->setFont(font);
 }
 
@@ -50,9 +77,9 @@ void setFittingText(QLabel* label, const QString& text)
     label->setFont(QFont());
     label->setText(text);
     QFont font = label->font();
-    const int own = font.pointSize();
-    if (own <= smallestPointSize || fits(font, text, label->size(), TextLines::One))
+    const int own = sizeOf(font);
+    if (own <= smallestSize(font) || fits(font, text, label->size(), TextLines::One))
         return;
-    font.setPointSize(fittingPointSize(font, text, label->size(), own - 1, TextLines::One));
+    setSize(font, fittingSize(font, text, label->size(), own - 1, TextLines::One));
     label->setFont(font);
 }

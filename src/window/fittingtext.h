@@ -9,12 +9,13 @@ class QString;
 // Sizes go down to 6 points at the least; a label cuts a text that does not
 // fit even then.
 
-// Gives a word-wrapped label the largest size up to largest at which the text
-// fits it; the text itself is set apart.
+// Gives a word-wrapped label the largest size up to largest points at which
+// the text fits it; the text itself is set apart.
 void setFittingWrappedFont(QLabel* label, const QString& text, int largest);
 
 // Sets a one-line text at the label's own font, or at the largest smaller
-// size at which it fits: a size chosen for one text never sticks to the next.
+// size at which it fits, in points or pixels as that font is sized: a size
+// chosen for one text never sticks to the next.
 void setFittingText(QLabel* label, const QString& text);
 
 #endif // FITTINGTEXT_H
