@@ -3,7 +3,8 @@
 #   wrong.wav     a short low buzz, for a pair that does not match
 #   applause.wav  a few seconds of clapping, for a finished game
 # 16-bit 44.1 kHz mono, peaks at -6 dBFS, each ending in 0.4 s of exact zeros:
-# QSoundEffect drops the last ~0.1 s of a sound, so that must be silence.
+# an audio output may drop the last ~0.1 s of a sound (QSoundEffect did), so
+# that must be silence.
 # Repeatable: sox -R fixes its noise seed, -D turns off dither (which would
 # also put noise into the silence), and the clap timings come from a fixed
 # Park-Miller generator rather than awk's rand(), which differs between awks.

@@ -1,62 +1,100 @@
 #include "soundbank.h"
 
-#include "completewave.h"
+#include "soundfile.h"
 
 #include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QDateTime>
+#include <QLoggingCategory>
 #include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
-
-#include <optional>
+#include <QTimer>
 
 namespace {
 
-// Failed to load, or played since it failed, which leaves it Null.
-bool hasFailed(const QSoundEffect& effect)
-{
-    return effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Loading;
-}
+// "QT_LOGGING_RULES=vardel.sound.debug=true" tells each load of a file.
+Q_LOGGING_CATEGORY(soundLog, "vardel.sound", QtWarningMsg)
+
+constexpr qint64 nsPerMs = 1000000;
 
 } // namespace
 
 void SoundBank::play(const QString& relativePath)
 {
-    // A FIFO or a device would block the sample loader in open() for ever.
     const std::optional<FileStamp> stamp = FileStamp::of(relativePath);
     if (!stamp)
         return;
-    // Without an output device every effect would only print a warning.
+    // Without an output device every sink would only print a warning.
     if (QMediaDevices::defaultAudioOutput().isNull())
         return;
 
     Sound& sound = sounds[relativePath];
-    // A load still under way is of this very file: the sound plays once it
-    // is loaded.
-    if (!sound.effect || sound.stamp != *stamp || hasFailed(*sound.effect))
-        load(sound, relativePath, *stamp);
-    if (!sound.effect)
-        return;
-    // play() on an effect that is still playing would only stop it.
-    sound.effect->stop();
-    sound.effect->play();
+    if (sound.stamp != stamp || !sound.settled)
+        read(sound, relativePath);
+    if (sound.wave)
+        start(sound);
 }
 
-void SoundBank::load(Sound& sound, const QString& relativePath, const FileStamp& stamp)
+void SoundBank::read(Sound& sound, const QString& relativePath)
 {
-    // The old sound may still be playing, or loading on Qt's loader thread.
-    if (sound.effect) {
-        sound.effect->stop();
-        sound.effect->deleteLater();
-        sound.effect = nullptr;
-    }
-    sound.stamp = stamp;
-    if (!isCompleteWave(relativePath))
+    const qint64 readStart = QDateTime::currentMSecsSinceEpoch() * nsPerMs;
+    std::optional<SoundFile> file = readSoundFile(relativePath);
+    if (!file) {
+        // Silent, like a missing file, and looked at again at the next play.
+        release(sound);
+        sound = Sound();
         return;
-    // Qt keeps each sample by its URL and hands it out again, even a failed
-    // one: each load gets a URL of its own, so that the file is read again.
-    // The query names the load and leaves the file's path as it is.
-    QUrl url = QUrl::fromLocalFile(relativePath);
-    url.setQuery(QString::number(++loads));
-    sound.effect = new QSoundEffect(this);
-    sound.effect->setSource(url);
+    }
+    sound.stamp = file->stamp;
+    sound.settled = file->stamp.changedWellBefore(readStart);
+    // Read again only for its stamp: the sound it holds is the same.
+    if (file->bytes == sound.file && !sound.file.isNull())
+        return;
+    qCDebug(soundLog) << "load" << relativePath;
+    release(sound);
+    sound.file = std::move(file->bytes);
+    sound.wave = decodeWave(sound.file);
+    if (sound.wave && !QMediaDevices::defaultAudioOutput().isFormatSupported(sound.wave->format))
+        sound.wave.reset();
+}
+
+void SoundBank::start(Sound& sound)
+{
+    if (!sound.output) {
+        sound.output =
+            new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.wave->format, this);
+        // A copy of its own: it shares the samples, which stay put.
+        sound.samples = new QBuffer(sound.output);
+        sound.samples->setData(sound.wave->samples);
+        // Once every sample has been handed on, the last of them are still
+        // in the output's buffer: end the stream once they have played, as
+        // the server would otherwise keep it open in silence.
+        sound.drained = new QTimer(sound.output);
+        sound.drained->setSingleShot(true);
+        QAudioSink* output = sound.output;
+        QTimer* drained = sound.drained;
+        connect(drained, &QTimer::timeout, output, &QAudioSink::stop);
+        connect(output, &QAudioSink::stateChanged, drained, [output, drained](QAudio::State state) {
+            constexpr qint64 usPerMs = 1000;
+            if (state == QAudio::IdleState)
+                drained->start(
+                    int(output->format().durationForBytes(output->bufferSize()) / usPerMs));
+        });
+    }
+    sound.drained->stop();
+    sound.output->stop();
+    sound.samples->close();
+    sound.samples->open(QIODevice::ReadOnly);
+    sound.output->start(sound.samples);
+}
+
+void SoundBank::release(Sound& sound)
+{
+    if (!sound.output)
+        return;
+    sound.output->stop();
+    sound.output->deleteLater();
+    sound.output = nullptr;
+    sound.samples = nullptr;
+    sound.drained = nullptr;
 }

@@ -2,38 +2,54 @@
 #define SOUNDBANK_H
 
 #include "filestamp.h"
+#include "wavesound.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-class QSoundEffect;
+#include <optional>
 
-// Plays WAV files, named relative to the working directory, one effect kept
-// per file: a file played again is loaded again only when it has changed since
-// its last load, or when that load failed. A sound asked for while the same
-// file still plays starts it over.
+class QAudioSink;
+class QBuffer;
+class QTimer;
+
+// Plays WAV files, named relative to the working directory. Each play plays
+// the file as it stands at that play: it is read and decoded here, and its
+// samples go from memory to the audio output, so that nothing reads the file
+// later, when it may have changed. A file that has not changed since it was
+// read is not read again. A sound asked for while the same file still plays
+// starts it over.
 class SoundBank : public QObject
 {
 public:
     using QObject::QObject;
 
-    // Ignores a file that is missing, not a regular file or not a whole WAV
-    // sound, and every file when there is no audio output.
+    // Ignores a file that is missing, not a regular file, larger than
+    // largestSoundFile or no WAV sound that the output can play, and every
+    // file when there is no audio output.
     void play(const QString& relativePath);
 
 private:
-    // A file's effect, if it has one, and the file as it stood at its load.
+    // A file as it was last read, and its output while it plays.
     struct Sound
     {
-        QSoundEffect* effect = nullptr;
-        FileStamp stamp;
+        std::optional<FileStamp> stamp;
+        // The stamp may hide a write made during the read: read again.
+        bool settled = false;
+        QByteArray file;
+        std::optional<WaveSound> wave;
+        QAudioSink* output = nullptr;
+        QBuffer* samples = nullptr;
+        QTimer* drained = nullptr; // times the end of the last samples
     };
 
-    void load(Sound& sound, const QString& relativePath, const FileStamp& stamp);
+    void read(Sound& sound, const QString& relativePath);
+    void start(Sound& sound);
+    static void release(Sound& sound);
 
     QHash<QString, Sound> sounds;
-    quint64 loads = 0;
 };
 
 #endif // SOUNDBANK_H
