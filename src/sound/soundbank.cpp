@@ -25,17 +25,18 @@ void SoundBank::play(const QString& relativePath)
     if (!stamp)
         return;
     // Without an output device every sink would only print a warning.
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
         return;
 
     Sound& sound = sounds[relativePath];
     if (sound.stamp != stamp || !sound.settled)
-        read(sound, relativePath);
+        read(sound, relativePath, device);
     if (sound.wave)
-        start(sound);
+        start(sound, device);
 }
 
-void SoundBank::read(Sound& sound, const QString& relativePath)
+void SoundBank::read(Sound& sound, const QString& relativePath, const QAudioDevice& device)
 {
     const qint64 readStart = QDateTime::currentMSecsSinceEpoch() * nsPerMs;
     std::optional<SoundFile> file = readSoundFile(relativePath);
@@ -47,22 +48,21 @@ void SoundBank::read(Sound& sound, const QString& relativePath)
     }
     sound.stamp = file->stamp;
     sound.settled = file->stamp.changedWellBefore(readStart);
-    // Read again only for its stamp: the sound it holds is the same.
+    // The same bytes as before: the sound, playing or not, stays as it is.
     if (file->bytes == sound.file && !sound.file.isNull())
         return;
     qCDebug(soundLog) << "load" << relativePath;
     release(sound);
     sound.file = std::move(file->bytes);
     sound.wave = decodeWave(sound.file);
-    if (sound.wave && !QMediaDevices::defaultAudioOutput().isFormatSupported(sound.wave->format))
+    if (sound.wave && !device.isFormatSupported(sound.wave->format))
         sound.wave.reset();
 }
 
-void SoundBank::start(Sound& sound)
+void SoundBank::start(Sound& sound, const QAudioDevice& device)
 {
     if (!sound.output) {
-        sound.output =
-            new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.wave->format, this);
+        sound.output = new QAudioSink(device, sound.wave->format, this);
         // A copy of its own: it shares the samples, which stay put.
         sound.samples = new QBuffer(sound.output);
         sound.samples->setData(sound.wave->samples);

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QAudioDevice;
 class QAudioSink;
 class QBuffer;
 class QTimer;
@@ -36,7 +37,8 @@ private:
     struct Sound
     {
         std::optional<FileStamp> stamp;
-        // The stamp may hide a write made during the read: read again.
+        // Whether the stamp tells every write since the read; when not, the
+        // file is read again at the next play.
         bool settled = false;
         QByteArray file;
         std::optional<WaveSound> wave;
@@ -45,8 +47,8 @@ private:
         QTimer* drained = nullptr; // times the end of the last samples
     };
 
-    void read(Sound& sound, const QString& relativePath);
-    void start(Sound& sound);
+    void read(Sound& sound, const QString& relativePath, const QAudioDevice& device);
+    void start(Sound& sound, const QAudioDevice& device);
     static void release(Sound& sound);
 
     QHash<QString, Sound> sounds;
