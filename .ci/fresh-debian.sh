@@ -7,7 +7,8 @@
 #      still be running some seconds after its start;
 #   4. scripts/test.sh: its status is this script's status.
 # All of it runs in a private mount and PID namespace: no mount and no process
-# outlives the run. The new system is removed afterwards.
+# outlives the run, even one stopped by TERM, INT or HUP. The new system is
+# removed afterwards.
 #
 # .ci/fresh-debian.sh                      (what .ci/run does)
 # .ci/fresh-debian.sh inside DIR MIRROR ROOT   (in the namespace; internal)
@@ -66,6 +67,13 @@ remove_system() {
     rm -rf --one-file-system -- "$dir"
 }
 
+# Whether a process still lives in the mount namespace whose inode is NS.
+in_mount_ns() {
+    local all
+    all=$(stat -L -c %i /proc/[0-9]*/ns/mnt 2>/dev/null) || true
+    grep -qx "$1" <<<"$all"
+}
+
 host() {
     local root mirror tool
     root=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,16 +87,46 @@ host() {
 
     dir=$(mktemp -d /var/tmp/vardel-ci.XXXXXX)
     trap finish EXIT
+    trap 'stop TERM' TERM
+    trap 'stop INT' INT
+    trap 'stop HUP' HUP
     # The new system's /: mktemp's 0700 would shut out its users (apt's _apt).
     chmod 755 "$dir"
-    # Without --kill-child, a CI that ends this script would leave the run going.
+    # In the background, and waited for: bash runs no trap while a command runs
+    # in the foreground.
+    # --kill-child: when unshare ends, even by SIGKILL, so does the namespace's
+    # first process, and its end kills every process of the PID namespace.
     unshare --mount --propagation private --pid --fork --kill-child \
-        bash "$0" inside "$dir" "$mirror" "$root"
+        bash "$0" inside "$dir" "$mirror" "$root" &
+    run=$!
+    wait "$run"
 }
 
-# The namespace has ended when this runs: its mounts went with it.
+# unshare lets TERM, INT and HUP go by: only SIGKILL ends it. Then the mount
+# namespace lasts until its last process has gone; the tree is removed after.
+stop() {
+    local sig=$1 ns
+    trap '' TERM INT HUP
+    echo "=== ci: SIG$sig: ending the run ==="
+    if [ -n "${run:-}" ]; then
+        ns=$(stat -L -c %i "/proc/$run/ns/mnt" 2>/dev/null) || ns=
+        kill -KILL "$run" 2>/dev/null || true
+        wait "$run" 2>/dev/null || true
+        # Still ours if unshare had not yet made its own.
+        [ "$ns" != "$(stat -L -c %i /proc/$$/ns/mnt)" ] || ns=
+        while [ -n "$ns" ] && in_mount_ns "$ns"; do
+            sleep 0.2
+        done
+    fi
+    exit $((128 + $(kill -l "$sig")))
+}
+
+# The namespace has gone when this runs, and its mounts with it: unshare ends
+# after the namespace's first process, whose end takes every other with it;
+# after a signal, stop has waited for them.
 finish() {
     local rc=$?
+    trap '' TERM INT HUP # the run has ended: let the removal end too
     remove_system "$dir" || rc=1
     echo "=== ci: whole run $(took $SECONDS), status $rc ==="
     exit $rc
