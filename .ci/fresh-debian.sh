@@ -6,9 +6,9 @@
 #   3. scripts/play.sh offscreen: it must build the game, and the game must
 #      still be running some seconds after its start;
 #   4. scripts/test.sh: its status is this script's status.
-# All of it runs in a private mount and PID namespace: no mount and no process
-# outlives the run, even one stopped by TERM, INT or HUP. The new system is
-# removed afterwards.
+# All of it runs in a private mount and PID namespace, the new system with a
+# /dev of its own and a read-only /sys: no mount and no process outlives the
+# run, even one stopped by TERM, INT or HUP. The new system is removed afterwards.
 #
 # .ci/fresh-debian.sh                      (what .ci/run does)
 # .ci/fresh-debian.sh inside DIR MIRROR ROOT   (in the namespace; internal)
@@ -164,6 +164,26 @@ configure_apt() {
     cp --remove-destination /etc/resolv.conf "$dir/etc/resolv.conf"
 }
 
+# A /dev of its own, as containers have: the nodes programs expect, ptys and
+# shared memory of its own, and no disk of this machine.
+private_dev() {
+    local dev=$1 n
+    mount -t tmpfs -o mode=755 tmpfs "$dev"
+    for n in null zero full random urandom tty; do
+        : >"$dev/$n"
+        mount --bind "/dev/$n" "$dev/$n"
+    done
+    mkdir "$dev/pts" "$dev/shm"
+    # gid 5: Debian's tty group
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$dev/pts"
+    mount -t tmpfs -o mode=1777 tmpfs "$dev/shm"
+    ln -s pts/ptmx "$dev/ptmx"
+    ln -s /proc/self/fd "$dev/fd"
+    ln -s /proc/self/fd/0 "$dev/stdin"
+    ln -s /proc/self/fd/1 "$dev/stdout"
+    ln -s /proc/self/fd/2 "$dev/stderr"
+}
+
 # Runs bash code in the new system, as root, with a clean environment.
 # CI=true, as in CI: compiler warnings are errors.
 in_system() {
@@ -212,11 +232,12 @@ inside() {
     configure_apt "$dir"
     copy_checkout "$root" "$dir$src"
 
-    # rbind: /dev/pts and /dev/shm come along with /dev. A proc of the new
-    # PID namespace, so that the system sees its own processes only.
-    mount --rbind /dev "$dir/dev"
+    # A proc of the new PID namespace, so that the system sees its own
+    # processes only. A fresh sysfs, read-only: a bind of this machine's would
+    # bring writable mounts below it (cgroup).
+    private_dev "$dir/dev"
     mount -t proc proc "$dir/proc"
-    mount --rbind /sys "$dir/sys"
+    mount -t sysfs -o ro sysfs "$dir/sys"
     mount -t tmpfs tmpfs "$dir/tmp"
 
     echo "=== ci: QT_QPA_PLATFORM=offscreen scripts/play.sh ==="
