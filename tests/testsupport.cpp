@@ -34,11 +34,24 @@ bool showsPicture(const QPushButton* button, const QPixmap& picture)
     return shown == picture.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+namespace {
+
+void setSize(QFont& font, int size, FontUnit unit)
+{
+    if (unit == FontUnit::Pixels)
+        font.setPixelSize(size);
+    else
+        font.setPointSize(size);
+}
+
+} // namespace
+
 void checkTextFits(const QLabel& label)
 {
     const QString what = label.objectName() + QStringLiteral(": ") + label.text();
     const QFont own = label.parentWidget()->font();
     const bool inPixels = own.pixelSize() > 0;
+    const FontUnit unitOfOwn = inPixels ? FontUnit::Pixels : FontUnit::Points;
     QVERIFY2((label.font().pixelSize() > 0) == inPixels,
              qPrintable(what + QStringLiteral(" is not sized in the window font's unit")));
     const auto sizeOf = [inPixels](const QFont& font) {
@@ -50,10 +63,7 @@ void checkTextFits(const QLabel& label)
     const auto fitsAt = [&](int size) {
         QLabel probe(label.text());
         QFont font = label.font();
-        if (inPixels)
-            font.setPixelSize(size);
-        else
-            font.setPointSize(size);
+        setSize(font, size, unitOfOwn);
         probe.setFont(font);
         const QSize needed = probe.sizeHint();
         return needed.width() <= label.width() && needed.height() <= label.height();
@@ -81,10 +91,7 @@ ScopedApplicationFont::ScopedApplicationFont(const QString& family, int size, Fo
     if (family.isEmpty())
         return;
     QFont font(family);
-    if (unit == FontUnit::Pixels)
-        font.setPixelSize(size);
-    else
-        font.setPointSize(size);
+    setSize(font, size, unit);
     // fontconfig names a family with its foundry when there are several.
     const QString used = QFontInfo(font).family();
     installed = used == family || used.startsWith(family + QStringLiteral(" ["));

@@ -13,16 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/helperlib.sh"
 e2e_setup soundfiles "$@"
 helper_setup
 
-# then_real_sounds_play CASE: the real wrong.wav back in place, then both
-# sounds open a stream.
-then_real_sounds_play() {
-    cp "$REAL_WRONG" "$GAME_DIR/sounds/wrong.wav"
-    play sounds/wrong.wav
-    stream_opens $OPENS_WITHIN || fail "$1, then the real wrong.wav: a stream opens"
-    play sounds/applause.wav
-    stream_opens $OPENS_WITHIN || fail "$1, then the applause: a stream opens"
-}
-
 # A tone of TONE seconds at half the full scale.
 TONE=1
 FULL_SCALE_HALF=0.5

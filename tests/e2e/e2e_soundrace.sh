@@ -50,11 +50,6 @@ note "$REWRITES rewrites in $(elapsed "$started" "$(now)") s, $(streams_opened "
 kill -0 "$HELPER_PID" 2>/dev/null || fail "the helper is still running after $REWRITES rewrites"
 
 # The real file for good, then both sounds.
-cp "$REAL_WRONG" "$target"
-skip_streams
-play sounds/wrong.wav
-stream_opens $OPENS_WITHIN || fail "after $REWRITES rewrites while playing, the real wrong.wav plays"
-play sounds/applause.wav
-stream_opens $OPENS_WITHIN || fail "after $REWRITES rewrites while playing, the applause plays"
+then_real_sounds_play "$REWRITES rewrites in place while playing"
 ok "$REWRITES rewrites in place while playing: then both sounds play"
 end_helper

@@ -94,6 +94,17 @@ no_stream_opens() { ! stream_opens "$1"; }
 # Forgets the streams opened so far, however many that was.
 skip_streams() { SEEN=$(streams_opened "$EVENTS"); }
 
+# then_real_sounds_play CASE: the real wrong.wav back in place, then both
+# sounds open a stream (streams opened before are not counted).
+then_real_sounds_play() {
+    cp "$REAL_WRONG" "$GAME_DIR/sounds/wrong.wav"
+    skip_streams
+    play sounds/wrong.wav
+    stream_opens $OPENS_WITHIN || fail "$1, then the real wrong.wav: a stream opens"
+    play sounds/applause.wav
+    stream_opens $OPENS_WITHIN || fail "$1, then the applause: a stream opens"
+}
+
 # stream_plays SECONDS: the next stream opens within SECONDS and ends; sets
 # LENGTH, how long it lasted in seconds (the sound and the server's latency).
 LENGTH=
